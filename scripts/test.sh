@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the unit and integration tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the export check, the formatting check,
+# and the fuzz targets for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+jobs=$(nproc)
+
+echo "== formatting"
+files=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find src include tests tools bench fuzz -name '*.cpp' -o -name '*.h')
+clang-format --dry-run --Werror $files
+
+echo "== tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVA_SANITIZE=ON -DKOVA_BENCH=OFF >/dev/null
+cmake --build build/asan -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+echo "== release build with clang (benchmarks built, not run)"
+CXX=clang++ CC=clang cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOVA_BENCH=ON >/dev/null
+cmake --build build/clang -j "$jobs"
+(cd build/clang && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+if [ -x scripts/fuzz.sh ] || [ -f scripts/fuzz.sh ]; then
+  echo "== fuzz targets"
+  bash scripts/fuzz.sh
+fi

@@ -1,0 +1,91 @@
+// Exported functions of the driver core: connection, job output, version, handlers.
+#include "api/entry.h"
+#include "core/connection.h"
+#include "core/job.h"
+#include "core/session.h"
+#include "core/version.h"
+#include "kova/kova.h"
+
+using kova::api::guarded;
+using kova::api::processDriver;
+using kova::api::WideArg;
+namespace core = kova::core;
+
+extern "C" {
+
+KOVA_API int K_Set_MessageHandler(KovaMessageHandler handler, void* user) {
+  return core::setMessageHandler(processDriver(), handler, user);
+}
+
+KOVA_API int K_Set_ProgressHandler(KovaProgressHandler handler, void* user) {
+  return core::setProgressHandler(processDriver(), handler, user);
+}
+
+KOVA_API int K_Set_CodePage(int codePage) {
+  return guarded([&] { return core::setCodePage(processDriver(), codePage); });
+}
+
+KOVA_API int K_Set_DebugDialog(int nEnable) {
+  return guarded([&] { return core::setDebugDialog(processDriver(), nEnable); });
+}
+
+KOVA_API int K_CreatePrn(int selection, const wchar_t* name) {
+  return guarded([&] { return core::createPrn(processDriver(), selection, WideArg(name).get()); });
+}
+
+KOVA_API int K_CreatePort(int type, int value, const wchar_t* name) {
+  return guarded(
+      [&] { return core::createPort(processDriver(), type, value, WideArg(name).get()); });
+}
+
+KOVA_API void K_ClosePrn(void) {
+  kova::api::guardedVoid([] { core::closePrn(processDriver()); });
+}
+
+KOVA_API int K_Set_Prncomport_PC(int baud, int dataBits, int parity, int stopBits, int xonXoff,
+                                 int rtsCts, int dtrDsr) {
+  return guarded([&] {
+    return core::setPrncomportPC(processDriver(), baud, dataBits, parity, stopBits, xonXoff,
+                                 rtsCts, dtrDsr);
+  });
+}
+
+KOVA_API int K_Set_ProcessDlg(int show) {
+  return guarded([&] { return core::setProcessDlg(processDriver(), show); });
+}
+
+KOVA_API int K_Print_Out(int context, int dotsA, int dotsB, int quantity, int copies) {
+  return guarded(
+      [&] { return core::printOut(processDriver(), context, dotsA, dotsB, quantity, copies); });
+}
+
+KOVA_API int K_Print_Out_MORVELL(int context, int form, int keep, int dotsA, int dotsB,
+                                 int quantity, int copies, const char* name, int module) {
+  return guarded([&] {
+    return core::printOutMorvell(processDriver(), context, form, keep, dotsA, dotsB, quantity,
+                                 copies, name, module);
+  });
+}
+
+KOVA_API int K_Feed_Label(void) {
+  return guarded([] { return core::feedLabel(processDriver()); });
+}
+
+KOVA_API int K_Clear_Memory(void) {
+  return guarded([] { return core::clearMemory(processDriver()); });
+}
+
+KOVA_API int K_Clear_MemoryEx(int module) {
+  return guarded([&] { return core::clearMemoryEx(processDriver(), module); });
+}
+
+KOVA_API const wchar_t* K_Get_DLL_Version(int nShowMessage) {
+  return kova::api::guardedOr<const wchar_t*>(
+      nullptr, [&] { return core::getDllVersion(processDriver(), nShowMessage); });
+}
+
+KOVA_API int K_Get_DLL_VersionA(int nShowMessage) {
+  return kova::api::guardedOr(0, [&] { return core::getDllVersionA(processDriver(), nShowMessage); });
+}
+
+}  // extern "C"

@@ -1,0 +1,16 @@
+#include "api/entry.h"
+
+#include "platform/unicode.h"
+
+namespace kova::api {
+
+Driver& processDriver() {
+  static Driver driver;
+  return driver;
+}
+
+WideArg::WideArg(const wchar_t* text) : null_(text == nullptr) {
+  if (text) text_ = platform::wideToUtf16(text);
+}
+
+}  // namespace kova::api

@@ -1,0 +1,56 @@
+// Helpers of the exported entry points: the process-wide driver, wide-text arguments, and a
+// guard that keeps every C++ exception inside the library.
+#pragma once
+
+#include <new>
+#include <optional>
+#include <string>
+
+#include "core/driver.h"
+#include "core/errors.h"
+
+namespace kova::api {
+
+// The one driver behind the exported functions.
+Driver& processDriver();
+
+// A wide-text argument converted once into UTF-16; null stays null.
+class WideArg {
+ public:
+  explicit WideArg(const wchar_t* text);
+  const char16_t* get() const { return null_ ? nullptr : text_.c_str(); }
+
+ private:
+  bool null_;
+  std::u16string text_;
+};
+
+// Runs an entry's body; an exception (only running out of memory can raise one) becomes the
+// out-of-memory code, or the given fallback for functions that return no code.
+template <typename Fn>
+int guarded(Fn&& body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return core::err::kMemoryAlloc.code;
+  }
+}
+
+template <typename T, typename Fn>
+T guardedOr(T fallback, Fn&& body) noexcept {
+  try {
+    return body();
+  } catch (...) {
+    return fallback;
+  }
+}
+
+template <typename Fn>
+void guardedVoid(Fn&& body) noexcept {
+  try {
+    body();
+  } catch (...) {
+  }
+}
+
+}  // namespace kova::api

@@ -1,0 +1,70 @@
+// The driver's byte buffers: two that grow (send_buf, graph_buf) and three of fixed size
+// (command_buf, set_buf, after_buf).
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
+
+namespace kova {
+
+// A growing buffer. Its block grows geometrically and is kept between jobs; only an open or a
+// close releases it. Lengths and capacities are 32-bit, as the port interface counts them.
+struct GrowingBuffer {
+  uint8_t* block = nullptr;
+  uint32_t len = 0;
+  uint32_t cap = 0;
+
+  GrowingBuffer() = default;
+  GrowingBuffer(const GrowingBuffer&) = delete;
+  GrowingBuffer& operator=(const GrowingBuffer&) = delete;
+  ~GrowingBuffer() { release(); }
+
+  void release() {
+    std::free(block);
+    block = nullptr;
+    len = 0;
+    cap = 0;
+  }
+  std::string_view view() const {
+    return block ? std::string_view(reinterpret_cast<const char*>(block), len) : std::string_view();
+  }
+};
+
+// A buffer of fixed size, allocated at open. A write that does not fit the room left is refused
+// whole and the earlier content stays. With keepNul the last byte is never written, so the
+// content stays a NUL-terminated text.
+class FixedBuffer {
+ public:
+  FixedBuffer(uint32_t size, bool keepNul) : size_(size), keepNul_(keepNul) {}
+
+  bool allocated() const { return block_ != nullptr; }
+  // Replaces the block by a fresh zero-filled one; false when no memory could be had.
+  bool allocate();
+  void release() {
+    block_.reset();
+    len_ = 0;
+  }
+  uint32_t size() const { return size_; }
+  uint32_t len() const { return len_; }
+  uint32_t room() const { return allocated() ? size_ - (keepNul_ ? 1 : 0) - len_ : 0; }
+  bool fits(size_t n) const { return n <= room(); }
+  // Copies the bytes at the current length; false (nothing written) when they do not fit.
+  bool put(std::string_view bytes);
+  // Sets the length back (to undo writes made since), zeroing what is cut off.
+  void truncate(uint32_t len);
+  void clear() { truncate(0); }
+  std::string_view view() const {
+    return allocated() ? std::string_view(reinterpret_cast<const char*>(block_.get()), len_)
+                       : std::string_view();
+  }
+
+ private:
+  std::unique_ptr<uint8_t[]> block_;
+  uint32_t size_;
+  uint32_t len_ = 0;
+  bool keepNul_;
+};
+
+}  // namespace kova

@@ -1,0 +1,55 @@
+#include "core/driver.h"
+
+#include <cstdio>
+
+#include "platform/progress_bar.h"
+#include "platform/unicode.h"
+
+namespace kova {
+
+Driver::Driver() : Driver(platform::systemPortOpener()) {}
+
+Driver::Driver(std::shared_ptr<platform::PortOpener> opener) : ports(std::move(opener)) {
+  wireProgress();
+}
+
+Driver::~Driver() { ports.ChanClose(); }
+
+void Driver::showMessage(const wchar_t* text, const wchar_t* caption, MessageStyle style) {
+  if (message_handler_) {
+    message_handler_(text, caption, static_cast<int>(style), message_user_);
+    return;
+  }
+  std::string line = platform::utf16ToUtf8(platform::wideToUtf16(caption)) + ": " +
+                     platform::utf16ToUtf8(platform::wideToUtf16(text)) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+int Driver::fail(const Failure& failure, const wchar_t* caption) {
+  if (debug_dialog == 1 && failure.message)
+    showMessage(failure.message, caption, MessageStyle::Exclamation);
+  return failure.code;
+}
+
+void Driver::setMessageHandler(KovaMessageHandler handler, void* user) {
+  message_handler_ = handler;
+  message_user_ = handler ? user : nullptr;
+}
+
+void Driver::setProgressHandler(KovaProgressHandler handler, void* user) {
+  progress_handler_ = handler;
+  progress_user_ = handler ? user : nullptr;
+}
+
+void Driver::wireProgress() {
+  ports.setProgress([this](uint64_t written, uint64_t total) {
+    if (progress_handler_) {
+      progress_handler_(written, total, progress_user_);
+    } else if (ports.dialogShown() && total > platform::kProgressBarMinJob &&
+               platform::stderrIsTerminal()) {
+      platform::drawProgressBar(written, total);
+    }
+  });
+}
+
+}  // namespace kova

@@ -1,0 +1,94 @@
+// The driver: all state of the library, one connection and one label under construction.
+// The exported functions use one process-wide Driver; tests make their own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/buffers.h"
+#include "core/failure.h"
+#include "elements/elements_state.h"
+#include "graphics/graphics_state.h"
+#include "kova/kova.h"
+#include "platform/codepage.h"
+#include "platform/port.h"
+
+namespace kova {
+
+// One line emitted after the Q line of every job while its slot is enabled.
+struct OptionSlot {
+  bool enabled = false;
+  char text[12] = {};
+};
+
+class Driver {
+ public:
+  static constexpr uint32_t kCommandBufSize = 30000;
+  static constexpr uint32_t kSetBufSize = 1000;
+  static constexpr uint32_t kAfterBufSize = 2000;
+
+  // A driver whose ports are the system's.
+  Driver();
+  // A driver whose ports come from the given opener (for example a recording one).
+  explicit Driver(std::shared_ptr<platform::PortOpener> opener);
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  // ---- buffers
+  GrowingBuffer send_buf;
+  GrowingBuffer graph_buf;
+  FixedBuffer command_buf{kCommandBufSize, false};
+  FixedBuffer set_buf{kSetBufSize, false};
+  FixedBuffer after_buf{kAfterBufSize, true};
+  // Scratch for one line or record; grows, so that long symbol data is limited only by the
+  // room left in command_buf.
+  std::string line_buf;
+
+  // ---- fields
+  int debug_dialog = 0;
+  int port_selection = 0;
+  uint16_t job_number = 0;
+  int label_printed = 0;
+  int logic_mode = 0;
+  OptionSlot option_slots[3];
+  int usb_count = 0;
+  int net_count = 0;
+
+  // ---- component state
+  graphics::GraphicsState graphics;
+  elements::ElementsState elements;
+
+  // ---- platform
+  platform::PortLibrary ports;
+  platform::CodePageConverter codepage;
+  // The UTF-8 text of the last UTF8Convert, valid until the next call.
+  std::string utf8_scratch;
+  // The version text of K_Get_DLL_Version, valid for the life of the driver.
+  std::wstring version_text;
+  // Largest size a growing buffer may take; lower it to test running out of memory.
+  uint64_t growing_limit = UINT32_MAX;
+
+  // True between an open and the next close: the fixed buffers exist.
+  bool isOpen() const { return command_buf.allocated(); }
+
+  // ---- messages and progress
+  // Shows a message through the message handler (or on standard error).
+  void showMessage(const wchar_t* text, const wchar_t* caption, MessageStyle style);
+  // Reports a failure: shows its message while debug_dialog is 1, and returns its code.
+  int fail(const Failure& failure, const wchar_t* caption);
+  void setMessageHandler(KovaMessageHandler handler, void* user);
+  void setProgressHandler(KovaProgressHandler handler, void* user);
+
+ private:
+  void wireProgress();
+
+  KovaMessageHandler message_handler_ = nullptr;
+  void* message_user_ = nullptr;
+  KovaProgressHandler progress_handler_ = nullptr;
+  void* progress_user_ = nullptr;
+};
+
+}  // namespace kova

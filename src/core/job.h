@@ -1,0 +1,46 @@
+// Label job output: joining the buffers into one job and writing it to the port.
+#pragma once
+
+#include <string>
+
+#include "core/driver.h"
+
+namespace kova::core {
+
+// When a written job clears the label state.
+enum class ClearRule {
+  Always,         // an ordinary label
+  IfPrinted,      // only once a first label of the connection has been printed
+};
+
+// What a print call adds to the label: lines before the print-mode and D lines (for example
+// the recall lines of stored forms), the two D values, and the trailer after the records.
+struct JobPlan {
+  int context = 0;
+  std::string headLines;
+  long long dotsA = 1;
+  long long dotsB = 1;
+  std::string trailer;
+  bool withAfter = true;
+  ClearRule clear = ClearRule::Always;
+  // Refuse (2400) when graph_buf holds more than this many bytes; 0: no limit.
+  uint32_t graphLimit = 0;
+};
+
+// The trailer lines: "^" and two digits, "Q" and four digits, then the enabled option lines.
+std::string copiesAndQuantity(const Driver& d, int copies, int quantity);
+std::string optionLines(const Driver& d);
+
+// Assembles the job and writes it. On any failure (3081 set_buf full, 3070, 2400, 1000 short
+// write) send_buf and set_buf return to what they held before, so that a retry sends the job
+// exactly once.
+int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption);
+
+int printOut(Driver& d, int context, int dotsA, int dotsB, int quantity, int copies);
+int printOutMorvell(Driver& d, int context, int form, int keep, int dotsA, int dotsB,
+                    int quantity, int copies, const char* name, int module);
+int feedLabel(Driver& d);
+int clearMemory(Driver& d);
+int clearMemoryEx(Driver& d, int module);
+
+}  // namespace kova::core

@@ -1,0 +1,74 @@
+#include "platform/fd_port.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/port_errors.h"
+
+namespace kova::platform {
+
+FdPort::FdPort(int fd) : fd_(fd), kind_(kindOf(fd)) {}
+
+FdPort::~FdPort() {
+  if (fd_ >= 0) close(fd_);
+}
+
+uint32_t FdPort::write(const WriteRequest& request, const Timeouts& timeouts,
+                       const ProgressFn& progress) {
+  FdWriteResult r = writeAll(fd_, kind_, request.bytes, request.count, timeouts, progress);
+  uint64_t written = r.written;
+  if (written == request.count && request.mode == 1) {
+    uint64_t left = drainOutput(fd_, kind_, timeouts);
+    written -= std::min(left, written);
+  }
+  return static_cast<uint32_t>(written);
+}
+
+int FdPort::configureSerial(const SerialSettings& settings) {
+  if (kind_ != FdKind::Terminal) return 0;
+  termios attrs;
+  if (tcgetattr(fd_, &attrs) != 0) return port_err::kSerialSettings;
+  if (!buildTermios(settings, attrs)) return port_err::kSerialSettings;
+  if (tcsetattr(fd_, TCSANOW, &attrs) != 0) return port_err::kSerialSettings;
+  return 0;
+}
+
+int openFilePort(const std::string& path, std::unique_ptr<Port>& port) {
+  if (path.empty()) return port_err::kBadName;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return port_err::kCannotOpen;
+  port = std::make_unique<FdPort>(fd);
+  return 0;
+}
+
+int openSerialPort(const std::string& device, const SerialSettings& settings,
+                   std::unique_ptr<Port>& port) {
+  if (device.empty()) return port_err::kBadName;
+  int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return port_err::kCannotOpen;
+  auto p = std::make_unique<FdPort>(fd);
+  if (int rc = p->configureSerial(settings)) return rc;
+  port = std::move(p);
+  return 0;
+}
+
+int openDevicePort(const std::string& device, std::unique_ptr<Port>& port) {
+  if (device.empty()) return port_err::kBadName;
+  int fd = open(device.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return port_err::kCannotOpen;
+  port = std::make_unique<FdPort>(fd);
+  return 0;
+}
+
+int openDescriptorPort(int fd, std::unique_ptr<Port>& port) {
+  if (fd < 0) return port_err::kCannotOpen;
+  int dup = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (dup < 0) return port_err::kCannotOpen;
+  port = std::make_unique<FdPort>(dup);
+  return 0;
+}
+
+}  // namespace kova::platform

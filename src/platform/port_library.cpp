@@ -1,0 +1,79 @@
+#include <limits>
+
+#include "platform/fd_port.h"
+#include "platform/port.h"
+#include "platform/port_errors.h"
+#include "platform/tcp_port.h"
+#include "platform/unicode.h"
+
+namespace kova::platform {
+
+namespace {
+
+class SystemPortOpener : public PortOpener {
+ public:
+  int open(int kind, const std::string& name, const SerialSettings& serial,
+           std::unique_ptr<Port>& port) override {
+    switch (kind) {
+      case 0: return openFilePort(name, port);
+      case 1:
+      case 2:
+      case 3: return openSerialPort(name, serial, port);
+      case 4:
+      case 5:
+      case 6: return openDevicePort(name, port);
+      case 10: return openTcpPort(name, Timeouts{}.noProgressMs, port);
+      case 11:  // USB printer by discovery position
+      case 12:  // print-spooler queue
+      case 13:  // network printer found by discovery
+        return port_err::kNotAvailable;
+      default: return port_err::kUnknownKind;
+    }
+  }
+  int openDescriptor(int fd, std::unique_ptr<Port>& port) override {
+    return openDescriptorPort(fd, port);
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<PortOpener> systemPortOpener() { return std::make_shared<SystemPortOpener>(); }
+
+PortLibrary::PortLibrary(std::shared_ptr<PortOpener> opener) : opener_(std::move(opener)) {}
+
+PortLibrary::~PortLibrary() = default;
+
+int PortLibrary::ChanOpen(int kind, std::u16string_view name) {
+  // One connection at a time: a port still open is closed first, so that nothing leaks.
+  port_.reset();
+  return opener_->open(kind, utf16ToUtf8(name), serial_, port_);
+}
+
+int PortLibrary::ChanOpenAlt(int fd) {
+  port_.reset();
+  return opener_->openDescriptor(fd, port_);
+}
+
+void PortLibrary::ChanSetTimeouts(int a, int b, int c, int d, int e) {
+  timeouts_ = Timeouts{a, b, c, d, e};
+}
+
+void PortLibrary::ChanClose() { port_.reset(); }
+
+uint32_t PortLibrary::ChanWrite(int context, uint32_t job, uint32_t count, const uint8_t* bytes,
+                                int mode) {
+  if (!port_) return 0;
+  WriteRequest req{context, job, bytes, count, mode};
+  return port_->write(req, timeouts_, progress_);
+}
+
+int PortLibrary::ChanSetComPort(int baud, int dataBits, int parity, int stopBits, int xonXoff,
+                                int rtsCts, int dtrDsr) {
+  SerialSettings s{baud, dataBits, parity, stopBits, xonXoff, rtsCts, dtrDsr};
+  if (s.dataBits == 0) s.dataBits = serial_.dataBits;
+  int rc = port_ ? port_->configureSerial(s) : 0;
+  if (rc == 0) serial_ = s;
+  return rc;
+}
+
+}  // namespace kova::platform

@@ -1,0 +1,63 @@
+// The sample label: opens the file port, prints one label into a file and shows the job's
+// bytes, control characters written as escapes.
+//
+//   kova_sample [output-file]     (default: sample-label.kova)
+#include <kova/kova.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::wstring widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+
+// One line of the job a line of output; CR and LF ends the line, other control bytes become
+// escapes.
+void show(const std::string& bytes) {
+  std::string line;
+  for (unsigned char c : bytes) {
+    if (c == '\n') {
+      std::printf("  %s\\n\n", line.c_str());
+      line.clear();
+    } else if (c == '\r') {
+      line += "\\r";
+    } else if (c < 0x20 || c >= 0x7F) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\x%02X", c);
+      line += esc;
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+  if (!line.empty()) std::printf("  %s\n", line.c_str());
+}
+
+int check(const char* what, int rc) {
+  if (rc != 0) {
+    std::fprintf(stderr, "kova_sample: %s failed with %d\n", what, rc);
+    std::exit(1);
+  }
+  return rc;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string path = argc > 1 ? argv[1] : "sample-label.kova";
+  K_Set_DebugDialog(1);
+  std::printf("%ls\n", K_Get_DLL_Version(0));
+
+  check("K_CreatePrn", K_CreatePrn(0, widen(path).c_str()));
+  check("K_Feed_Label", K_Feed_Label());
+  check("K_Print_Out", K_Print_Out(0, 1, 1, 1, 1));
+  K_ClosePrn();
+
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::printf("%s: %zu bytes\n", path.c_str(), bytes.size());
+  show(bytes);
+  return 0;
+}
