@@ -3,10 +3,8 @@
 # everything is there already.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev clang-format binutils pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
-)
+# One list a component in scripts/packages/*.txt: a package a line, "#" starts a comment.
+mapfile -t packages < <(cat "$(dirname "$0")"/packages/*.txt | sed 's/#.*//' | tr -s ' \t' '\n' | grep -v '^$' | sort -u)
 
 missing=()
 for p in "${packages[@]}"; do

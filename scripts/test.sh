@@ -23,7 +23,7 @@ CXX=clang++ CC=clang cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Relea
 cmake --build build/clang -j "$jobs"
 (cd build/clang && ctest --output-on-failure -j "$jobs" --timeout 300)
 
-if [ -x scripts/fuzz.sh ] || [ -f scripts/fuzz.sh ]; then
+if [ -f scripts/fuzz.sh ]; then
   echo "== fuzz targets"
   bash scripts/fuzz.sh
 fi

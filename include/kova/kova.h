@@ -131,6 +131,16 @@ KOVA_API int K_Get_DLL_VersionA(int nShowMessage);
 /* "H" and the heat 0 to 20, for the next label. Returns 0, 2481, 3080 or 3081. */
 KOVA_API int K_Set_Darkness(int heat);
 
+/* ---- Label elements: text, lines and boxes, linear barcodes, Chinese font files ---------- */
+
+/* ---- Two-dimensional symbols ------------------------------------------------------------- */
+
+/* ---- Graphics ---------------------------------------------------------------------------- */
+
+/* ---- Rendered text: TrueType and soft fonts ---------------------------------------------- */
+
+/* ---- Discovery --------------------------------------------------------------------------- */
+
 /* ---- Older names of the same functions --------------------------------------------------- */
 
 KOVA_API int Clear_Memory(void);
@@ -139,6 +149,13 @@ KOVA_API int CreatePrn(int selection, const wchar_t* name);
 KOVA_API int Feed_Label(void);
 KOVA_API int Print_Out(int context, int dotsA, int dotsB, int quantity, int copies);
 KOVA_API int Set_Darkness(int heat);
+/* older names: label elements */
+
+/* older names: two-dimensional symbols */
+
+/* older names: graphics */
+
+/* older names: rendered text */
 
 #ifdef __cplusplus
 }
