@@ -12,7 +12,9 @@
 
 namespace {
 
-std::wstring widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+std::wstring widen(const std::string& s) {
+  return std::wstring(s.begin(), s.end());
+}
 
 // One line of the job a line of output; CR and LF ends the line, other control bytes become
 // escapes.

@@ -45,8 +45,8 @@ KOVA_API void K_ClosePrn(void) {
 KOVA_API int K_Set_Prncomport_PC(int baud, int dataBits, int parity, int stopBits, int xonXoff,
                                  int rtsCts, int dtrDsr) {
   return guarded([&] {
-    return core::setPrncomportPC(processDriver(), baud, dataBits, parity, stopBits, xonXoff,
-                                 rtsCts, dtrDsr);
+    return core::setPrncomportPC(processDriver(), baud, dataBits, parity, stopBits, xonXoff, rtsCts,
+                                 dtrDsr);
   });
 }
 
@@ -85,7 +85,8 @@ KOVA_API const wchar_t* K_Get_DLL_Version(int nShowMessage) {
 }
 
 KOVA_API int K_Get_DLL_VersionA(int nShowMessage) {
-  return kova::api::guardedOr(0, [&] { return core::getDllVersionA(processDriver(), nShowMessage); });
+  return kova::api::guardedOr(0,
+                              [&] { return core::getDllVersionA(processDriver(), nShowMessage); });
 }
 
 }  // extern "C"

@@ -15,7 +15,8 @@ constexpr uint64_t kFirstBlock = 256;
 
 int appendTo(Driver& d, GrowingBuffer& buf, const void* bytes, size_t count) {
   if (count == 0) return 0;
-  if (count > std::numeric_limits<uint32_t>::max()) return d.fail(core::err::kMemoryAlloc, core::caption::kWriteToBuffer);
+  if (count > std::numeric_limits<uint32_t>::max())
+    return d.fail(core::err::kMemoryAlloc, core::caption::kWriteToBuffer);
   uint32_t add = static_cast<uint32_t>(count);
   if (int rc = On_WriteToBuffer(d, buf.len, add, buf.cap, buf.block)) return rc;
   std::memcpy(buf.block + buf.len, bytes, add);

@@ -11,9 +11,13 @@
 namespace kova {
 
 // True when v lies in lo..hi.
-constexpr bool inRange(long long v, long long lo, long long hi) { return v >= lo && v <= hi; }
+constexpr bool inRange(long long v, long long lo, long long hi) {
+  return v >= lo && v <= hi;
+}
 // True when v, compared as an unsigned value, is at most max (so negative values are out).
-constexpr bool atMostUnsigned(int v, unsigned max) { return static_cast<unsigned>(v) <= max; }
+constexpr bool atMostUnsigned(int v, unsigned max) {
+  return static_cast<unsigned>(v) <= max;
+}
 // True when v fits a field of `digits` decimal digits (0 to 9, 99, 999 or 9999).
 constexpr bool fitsDigits(long long v, int digits) {
   long long limit = 1;

@@ -13,7 +13,9 @@ Driver::Driver(std::shared_ptr<platform::PortOpener> opener) : ports(std::move(o
   wireProgress();
 }
 
-Driver::~Driver() { ports.ChanClose(); }
+Driver::~Driver() {
+  ports.ChanClose();
+}
 
 void Driver::showMessage(const wchar_t* text, const wchar_t* caption, MessageStyle style) {
   if (message_handler_) {

@@ -46,7 +46,9 @@ namespace text {
 // The bytes of the job-control and framing commands.
 inline constexpr char kOpenQueue[] = "\x02Q\r\n";
 inline constexpr char kLabelHead[] = "\x02L\r\n";
-inline constexpr char kFeedLabel[] = "\x02" "F\r\n";
+inline constexpr char kFeedLabel[] =
+    "\x02"
+    "F\r\n";
 inline constexpr char kClearModuleB[] = "\x02qB\r\n";
 inline constexpr char kClearModuleC[] = "\x02qC\r\n";
 inline constexpr char kClearModuleA[] = "\x02qA\r\n";

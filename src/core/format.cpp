@@ -14,8 +14,12 @@ void writeTwo(int value, int base, char* out) {
 
 }  // namespace
 
-void FormatDec2(int value, char* out) { writeTwo(value, 10, out); }
-void FormatHex2(int value, char* out) { writeTwo(value, 16, out); }
+void FormatDec2(int value, char* out) {
+  writeTwo(value, 10, out);
+}
+void FormatHex2(int value, char* out) {
+  writeTwo(value, 16, out);
+}
 
 void appendDec2(std::string& line, int value) {
   char buf[3] = {};

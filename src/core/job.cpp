@@ -102,8 +102,8 @@ int printOut(Driver& d, int context, int dotsA, int dotsB, int quantity, int cop
   return writeJob(d, plan, caption::kPrintOut);
 }
 
-int printOutMorvell(Driver& d, int context, int form, int keep, int dotsA, int dotsB,
-                    int quantity, int copies, const char* name, int module) {
+int printOutMorvell(Driver& d, int context, int form, int keep, int dotsA, int dotsB, int quantity,
+                    int copies, const char* name, int module) {
   if (int rc = Checks(d, caption::kPrintOutMorvell)
                    .open()
                    .that(inRange(quantity, 1, kMaxQuantity), err::kPrintOutMorvellVariable)
@@ -142,9 +142,13 @@ int queueCommand(Driver& d, const char* command, const wchar_t* caption) {
 
 }  // namespace
 
-int feedLabel(Driver& d) { return queueCommand(d, text::kFeedLabel, caption::kFeedLabel); }
+int feedLabel(Driver& d) {
+  return queueCommand(d, text::kFeedLabel, caption::kFeedLabel);
+}
 
-int clearMemory(Driver& d) { return queueCommand(d, text::kClearModuleB, caption::kClearMemory); }
+int clearMemory(Driver& d) {
+  return queueCommand(d, text::kClearModuleB, caption::kClearMemory);
+}
 
 int clearMemoryEx(Driver& d, int module) {
   if (int rc = Checks(d, caption::kClearMemoryEx).open().result()) return rc;

@@ -9,8 +9,8 @@ namespace kova::core {
 
 // When a written job clears the label state.
 enum class ClearRule {
-  Always,         // an ordinary label
-  IfPrinted,      // only once a first label of the connection has been printed
+  Always,     // an ordinary label
+  IfPrinted,  // only once a first label of the connection has been printed
 };
 
 // What a print call adds to the label: lines before the print-mode and D lines (for example
@@ -37,8 +37,8 @@ std::string optionLines(const Driver& d);
 int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption);
 
 int printOut(Driver& d, int context, int dotsA, int dotsB, int quantity, int copies);
-int printOutMorvell(Driver& d, int context, int form, int keep, int dotsA, int dotsB,
-                    int quantity, int copies, const char* name, int module);
+int printOutMorvell(Driver& d, int context, int form, int keep, int dotsA, int dotsB, int quantity,
+                    int copies, const char* name, int module);
 int feedLabel(Driver& d);
 int clearMemory(Driver& d);
 int clearMemoryEx(Driver& d, int module);

@@ -24,8 +24,12 @@ static void writeFixed(int value, char* out, int width) {
   out[width] = '\0';
 }
 
-void On_Change4(int value, char* out) { writeFixed(value, out, 4); }
-void On_Change3(int value, char* out) { writeFixed(value, out, 3); }
+void On_Change4(int value, char* out) {
+  writeFixed(value, out, 4);
+}
+void On_Change3(int value, char* out) {
+  writeFixed(value, out, 3);
+}
 
 void appendDecimal(std::string& out, long long value) {
   char buf[24];

@@ -14,8 +14,12 @@ void On_Change3(int value, char* out);
 
 // Appends value as exactly `width` decimal digits (clamped to the largest that fits).
 void appendFixedDigits(std::string& out, int value, int width);
-inline void appendDec4(std::string& out, int value) { appendFixedDigits(out, value, 4); }
-inline void appendDec3(std::string& out, int value) { appendFixedDigits(out, value, 3); }
+inline void appendDec4(std::string& out, int value) {
+  appendFixedDigits(out, value, 4);
+}
+inline void appendDec3(std::string& out, int value) {
+  appendFixedDigits(out, value, 3);
+}
 
 // Appends value in decimal without leading zeros ("-" for negative values).
 void appendDecimal(std::string& out, long long value);

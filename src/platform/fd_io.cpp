@@ -91,8 +91,8 @@ FdWriteResult writeAll(int fd, FdKind kind, const uint8_t* bytes, uint64_t count
   const bool blocking = !socket && flags >= 0 && !(flags & O_NONBLOCK);
   SigpipeGuard guard;
   while (res.written < count) {
-    uint64_t want = std::min(count - res.written, blocking && kind != FdKind::File ? kBlockingChunk
-                                                                                 : kChunk);
+    uint64_t want =
+        std::min(count - res.written, blocking && kind != FdKind::File ? kBlockingChunk : kChunk);
     if (blocking && kind != FdKind::File) {
       // Wait until the descriptor takes bytes, so that the write itself does not block.
       pollfd p{fd, POLLOUT, 0};

@@ -15,19 +15,24 @@ class SystemPortOpener : public PortOpener {
   int open(int kind, const std::string& name, const SerialSettings& serial,
            std::unique_ptr<Port>& port) override {
     switch (kind) {
-      case 0: return openFilePort(name, port);
+      case 0:
+        return openFilePort(name, port);
       case 1:
       case 2:
-      case 3: return openSerialPort(name, serial, port);
+      case 3:
+        return openSerialPort(name, serial, port);
       case 4:
       case 5:
-      case 6: return openDevicePort(name, port);
-      case 10: return openTcpPort(name, Timeouts{}.noProgressMs, port);
+      case 6:
+        return openDevicePort(name, port);
+      case 10:
+        return openTcpPort(name, Timeouts{}.noProgressMs, port);
       case 11:  // USB printer by discovery position
       case 12:  // print-spooler queue
       case 13:  // network printer found by discovery
         return port_err::kNotAvailable;
-      default: return port_err::kUnknownKind;
+      default:
+        return port_err::kUnknownKind;
     }
   }
   int openDescriptor(int fd, std::unique_ptr<Port>& port) override {
@@ -37,7 +42,9 @@ class SystemPortOpener : public PortOpener {
 
 }  // namespace
 
-std::shared_ptr<PortOpener> systemPortOpener() { return std::make_shared<SystemPortOpener>(); }
+std::shared_ptr<PortOpener> systemPortOpener() {
+  return std::make_shared<SystemPortOpener>();
+}
 
 PortLibrary::PortLibrary(std::shared_ptr<PortOpener> opener) : opener_(std::move(opener)) {}
 
@@ -58,7 +65,9 @@ void PortLibrary::ChanSetTimeouts(int a, int b, int c, int d, int e) {
   timeouts_ = Timeouts{a, b, c, d, e};
 }
 
-void PortLibrary::ChanClose() { port_.reset(); }
+void PortLibrary::ChanClose() {
+  port_.reset();
+}
 
 uint32_t PortLibrary::ChanWrite(int context, uint32_t job, uint32_t count, const uint8_t* bytes,
                                 int mode) {

@@ -6,7 +6,9 @@
 
 namespace kova::platform {
 
-bool stderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+bool stderrIsTerminal() {
+  return isatty(STDERR_FILENO) == 1;
+}
 
 void drawProgressBar(uint64_t written, uint64_t total) {
   constexpr int kWidth = 40;

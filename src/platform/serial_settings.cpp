@@ -4,20 +4,34 @@ namespace kova::platform {
 
 speed_t speedOf(int baudIndex) {
   switch (baudIndex) {
-    case 0: return B110;
-    case 1: return B300;
-    case 2: return B600;
-    case 3: return B1200;
-    case 4: return B2400;
-    case 5: return B4800;
-    case 6: return B9600;
-    case 8: return B19200;
-    case 9: return B38400;
-    case 10: return B57600;
-    case 11: return B115200;
-    case 13: return B230400;
-    case 15: return B460800;
-    default: return B0;  // 14400, 128000 and 256000 are not standard speeds on Linux
+    case 0:
+      return B110;
+    case 1:
+      return B300;
+    case 2:
+      return B600;
+    case 3:
+      return B1200;
+    case 4:
+      return B2400;
+    case 5:
+      return B4800;
+    case 6:
+      return B9600;
+    case 8:
+      return B19200;
+    case 9:
+      return B38400;
+    case 10:
+      return B57600;
+    case 11:
+      return B115200;
+    case 13:
+      return B230400;
+    case 15:
+      return B460800;
+    default:
+      return B0;  // 14400, 128000 and 256000 are not standard speeds on Linux
   }
 }
 

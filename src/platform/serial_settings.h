@@ -16,7 +16,7 @@ struct SerialSettings {
 };
 
 // Baud rates of the indexes 0 to 15.
-inline constexpr int kBaudRates[16] = {110,   300,   600,    1200,   2400,   4800,   9600,   14400,
+inline constexpr int kBaudRates[16] = {110,   300,   600,   1200,   2400,   4800,   9600,   14400,
                                        19200, 38400, 57600, 115200, 128000, 230400, 256000, 460800};
 
 // The speed constant for a baud index, or B0 when the system has no such speed.

@@ -45,8 +45,10 @@ int connectOnce(const HostPort& where, int timeoutMs, int& fdOut) {
       } while (r < 0 && errno == EINTR);
       int soErr = 0;
       socklen_t len = sizeof soErr;
-      if (r == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &soErr, &len) == 0 && soErr == 0) r = 0;
-      else r = -1;
+      if (r == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &soErr, &len) == 0 && soErr == 0)
+        r = 0;
+      else
+        r = -1;
     }
     if (r == 0) {
       fdOut = fd;

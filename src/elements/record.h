@@ -1,0 +1,39 @@
+// The generic label record and the pieces every element shares: the multiplier character, the
+// serial-increment line, and the copy of a finished record into command_buf.
+//
+// A record: rotation (1), record type (1 or more), horizontal and vertical multiplier (1 each),
+// size (3), row = y (4 digits), column = x (4 digits), data, CR LF.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/driver.h"
+
+namespace kova::elements {
+
+// 0 to 9 as the digit, 10 and more as the character v + 55 (10 "A", 24 "O", 25 "P").
+char multiplierChar(int v);
+
+// The fixed head of a record: rotation digit, record type, the two multiplier characters,
+// the three-character size field, row and column as four digits each. Arguments are validated.
+std::string recordHead(int rotation, std::string_view type, char hmul, char vmul,
+                       std::string_view size, int y, int x);
+
+// Serial increment of a record's data over the labels of a job.
+enum class Increment { None, Up, UpAlpha, Down, DownAlpha };
+// The increment of a mode letter (A, B, C, D, N, upper case); false for any other letter.
+bool incrementOf(char mode, Increment& out);
+// "+", ">", "-" or "<" with the amount as two digits and CR LF; empty for Increment::None.
+std::string incrementLine(Increment inc, int amount);
+// True when modes A and C may be used: the data's last character is a decimal digit.
+bool endsInDigit(std::u16string_view data);
+
+// The mirror line "M" CR LF.
+inline constexpr char kMirrorLine[] = "M\r\n";
+
+// Copies the finished record (with its lines) to command_buf: 0, or 3081 when it does not fit
+// the room left, with command_buf unchanged.
+int appendRecord(Driver& d, std::string_view record, const wchar_t* caption);
+
+}  // namespace kova::elements
