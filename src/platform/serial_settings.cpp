@@ -38,13 +38,15 @@ speed_t speedOf(int baudIndex) {
 bool buildTermios(const SerialSettings& s, termios& t) {
   speed_t speed = speedOf(s.baudIndex);
   if (speed == B0) return false;
+  const tcflag_t size = t.c_cflag & CSIZE;
   cfmakeraw(&t);
   cfsetispeed(&t, speed);
   cfsetospeed(&t, speed);
-  if (s.dataBits == 7 || s.dataBits == 8) {
-    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE);
+  if (s.dataBits == 7 || s.dataBits == 8)
     t.c_cflag |= s.dataBits == 7 ? CS7 : CS8;
-  }
+  else
+    t.c_cflag |= size;  // 0 keeps what the line has
   t.c_cflag &= ~static_cast<tcflag_t>(PARENB | PARODD);
   if (s.parity == 1) t.c_cflag |= PARENB | PARODD;
   if (s.parity == 2) t.c_cflag |= PARENB;
