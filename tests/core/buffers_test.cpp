@@ -80,9 +80,10 @@ TEST(TwoDigitWriters, DecimalAndHexadecimal) {
     const char* dec;
     const char* hex;
   };
-  const Case cases[] = {{0, "00", "00"},   {7, "07", "07"},   {9, "09", "09"}, {10, "10", "0a"},
-                        {15, "15", "0f"},  {16, "16", "10"},  {31, "31", "1f"}, {42, "42", "2a"},
-                        {99, "99", "63"},  {100, "kept", "kept"}, {-1, "kept", "kept"}};
+  const Case cases[] = {{0, "00", "00"},       {7, "07", "07"},     {9, "09", "09"},
+                        {10, "10", "0a"},      {15, "15", "0f"},    {16, "16", "10"},
+                        {31, "31", "1f"},      {42, "42", "2a"},    {99, "99", "63"},
+                        {100, "kept", "kept"}, {-1, "kept", "kept"}};
   for (const Case& c : cases) {
     char dec[8] = "kept";
     char hex[8] = "kept";

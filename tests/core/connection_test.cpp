@@ -1,12 +1,13 @@
 // Opening and closing a connection, host-side port settings, and the refusals every function
 // of the core shares.
+#include "core/connection.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "core/append.h"
 #include "core/checks.h"
-#include "core/connection.h"
 #include "core/job.h"
 #include "core/session.h"
 #include "core/version.h"
@@ -21,7 +22,8 @@ using test::RecordingDriver;
 TEST(Connection, SelectionsAcceptedAndRefused) {
   for (int selection = -2; selection <= 15; ++selection) {
     RecordingDriver t;
-    const bool accepted = (selection >= 0 && selection <= 6) || (selection >= 10 && selection <= 13);
+    const bool accepted =
+        (selection >= 0 && selection <= 6) || (selection >= 10 && selection <= 13);
     EXPECT_EQ(core::createPrn(t.d, selection, u"name"), accepted ? 0 : 2041) << selection;
     EXPECT_EQ(t.rec->opens.size(), accepted ? 1u : 0u) << selection;
     if (accepted) {
@@ -71,7 +73,7 @@ TEST(Connection, PortTypes) {
     int mode;
   };
   const Case cases[] = {
-      {0, 0, 0, 1}, {1, 5, -1, 1}, {2, 5, 5, 0}, {3, 0, 10, 1},
+      {0, 0, 0, 1},  {1, 5, -1, 1}, {2, 5, 5, 0},  {3, 0, 10, 1},
       {4, 0, 11, 1}, {5, 0, 13, 1}, {6, 0, 12, 1}, {9, 0, -2, 0},
   };
   for (const Case& c : cases) {
@@ -140,11 +142,9 @@ TEST(Connection, HostSideSerialSettings) {
 TEST(Connection, ProgressReportsWhileAJobIsWritten) {
   RecordingDriver t;
   std::vector<std::pair<unsigned long long, unsigned long long>> seen;
-  t.d.setProgressHandler(
-      [](unsigned long long w, unsigned long long n, void* u) {
-        static_cast<decltype(seen)*>(u)->emplace_back(w, n);
-      },
-      &seen);
+  t.d.setProgressHandler([](unsigned long long w, unsigned long long n,
+                            void* u) { static_cast<decltype(seen)*>(u)->emplace_back(w, n); },
+                         &seen);
   ASSERT_EQ(core::createPrn(t.d, 0, u"p"), 0);
   ASSERT_EQ(core::setProcessDlg(t.d, 1), 0);
   ASSERT_EQ(core::printOut(t.d, 0, 1, 1, 1, 1), 0);

@@ -1,10 +1,11 @@
 // Job output: what a print call hands to the port, and what it leaves behind.
+#include "core/job.h"
+
 #include <gtest/gtest.h>
 
 #include "core/append.h"
 #include "core/checks.h"
 #include "core/connection.h"
-#include "core/job.h"
 #include "settings/label_format.h"
 #include "support/escape.h"
 
@@ -34,8 +35,7 @@ TEST_F(JobTest, MinimalJobAndTheNextOne) {
   EXPECT_EQ(first.job, 1u);
   EXPECT_EQ(first.mode, 1);
   EXPECT_EQ(first.bytes.size(), 33u);
-  EXPECT_EQ(escaped(first.bytes),
-            escaped("\x02Q\r\n\x02L\r\nH12\r\nD11\r\n^01\r\nQ0001\r\nE\r\n"));
+  EXPECT_EQ(escaped(first.bytes), escaped("\x02Q\r\n\x02L\r\nH12\r\nD11\r\n^01\r\nQ0001\r\nE\r\n"));
   const auto& second = rec->writes[1];
   EXPECT_EQ(second.job, 2u);
   EXPECT_EQ(second.bytes.size(), 24u);
@@ -67,8 +67,8 @@ TEST_F(JobTest, RefusedArgumentsLeaveEverythingAsItWas) {
     int dotsA, dotsB, quantity, copies;
   };
   const Case cases[] = {
-      {3, 1, 1, 1},  {0, 1, 1, 1}, {1, 0, 1, 1}, {1, 4, 1, 1},     {1, 1, 0, 1},
-      {1, 1, 1, 0},  {1, 1, 1, 100}, {1, 1, 10000, 1}, {1, 1, -1, 1}, {1, 1, 1, -5},
+      {3, 1, 1, 1}, {0, 1, 1, 1},   {1, 0, 1, 1},     {1, 4, 1, 1},  {1, 1, 0, 1},
+      {1, 1, 1, 0}, {1, 1, 1, 100}, {1, 1, 10000, 1}, {1, 1, -1, 1}, {1, 1, 1, -5},
   };
   ASSERT_EQ(putCommand(d, "record\r\n", L"test"), 0);
   for (const Case& c : cases) {
@@ -149,9 +149,9 @@ TEST_F(JobTest, JobControlCommandsAreQueuedAheadOfTheLabel) {
   EXPECT_EQ(core::clearMemoryEx(d, 5), 5);
   EXPECT_EQ(core::clearMemoryEx(d, -1), -1);
   ASSERT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0);
-  EXPECT_EQ(escaped(rec->writes[0].bytes),
-            escaped("\x02Q\r\n\x02" "F\r\n\x02qB\r\n\x02qC\r\n\x02qA\r\n\x02qB\r\n"
-                    "\x02L\r\nD11\r\n^01\r\nQ0001\r\nE\r\n"));
+  EXPECT_EQ(escaped(rec->writes[0].bytes), escaped("\x02Q\r\n\x02"
+                                                   "F\r\n\x02qB\r\n\x02qC\r\n\x02qA\r\n\x02qB\r\n"
+                                                   "\x02L\r\nD11\r\n^01\r\nQ0001\r\nE\r\n"));
 }
 
 TEST_F(JobTest, ModeFlagFollowsThePortSelection) {
@@ -208,9 +208,9 @@ TEST_F(JobTest, MorvellRefusals) {
       {1, 1, 1, 1, 1, nullptr}, {0, 1, 1, 1, 100, nullptr}, {0, 1, 1, 10000, 1, nullptr},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(core::printOutMorvell(d, 0, c.form, 0, c.dotsA, c.dotsB, c.quantity, c.copies,
-                                    c.name, 0),
-              2321);
+    EXPECT_EQ(
+        core::printOutMorvell(d, 0, c.form, 0, c.dotsA, c.dotsB, c.quantity, c.copies, c.name, 0),
+        2321);
   EXPECT_TRUE(rec->writes.empty());
   EXPECT_EQ(d.send_buf.view(), "\x02Q\r\n");
   EXPECT_EQ(d.set_buf.view(), "\x02L\r\n");

@@ -71,12 +71,18 @@ TEST(TcpPort, HostAndPortNames) {
     int port;
   };
   const Case cases[] = {
-      {"printer", true, "printer", 9100},    {"10.0.0.5:6101", true, "10.0.0.5", 6101},
-      {"[::1]:9101", true, "::1", 9101},     {"[fe80::1]", true, "fe80::1", 9100},
-      {"::1", true, "::1", 9100},            {"host:", false, "", 0},
-      {"host:0", false, "", 0},              {"host:65536", false, "", 0},
-      {"host:12ab", false, "", 0},           {":9100", false, "", 0},
-      {"[::1", false, "", 0},                {"[]:1", false, "", 0},
+      {"printer", true, "printer", 9100},
+      {"10.0.0.5:6101", true, "10.0.0.5", 6101},
+      {"[::1]:9101", true, "::1", 9101},
+      {"[fe80::1]", true, "fe80::1", 9100},
+      {"::1", true, "::1", 9100},
+      {"host:", false, "", 0},
+      {"host:0", false, "", 0},
+      {"host:65536", false, "", 0},
+      {"host:12ab", false, "", 0},
+      {":9100", false, "", 0},
+      {"[::1", false, "", 0},
+      {"[]:1", false, "", 0},
   };
   for (const Case& c : cases) {
     platform::HostPort hp;

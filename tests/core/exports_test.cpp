@@ -1,0 +1,116 @@
+// The exported functions of the shared library, called as a host calls them.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "kova/kova.h"
+#include "support/escape.h"
+
+namespace kova {
+namespace {
+
+using test::escaped;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class SharedLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lib = dlopen(KOVA_SHARED_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+  }
+  void TearDown() override {
+    if (lib) dlclose(lib);
+  }
+  template <typename Fn>
+  Fn fn(const char* name) {
+    void* p = dlsym(lib, name);
+    EXPECT_NE(p, nullptr) << name;
+    return reinterpret_cast<Fn>(p);
+  }
+  void* lib = nullptr;
+};
+
+TEST_F(SharedLibrary, WorkedExampleThroughTheFilePort) {
+  const std::string path = "/tmp/kova-exports-" + std::to_string(getpid()) + ".kova";
+  const std::wstring wpath(path.begin(), path.end());
+  auto createPrn = fn<int (*)(int, const wchar_t*)>("K_CreatePrn");
+  auto setDarkness = fn<int (*)(int)>("K_Set_Darkness");
+  auto printOut = fn<int (*)(int, int, int, int, int)>("K_Print_Out");
+  auto legacyPrintOut = fn<int (*)(int, int, int, int, int)>("Print_Out");
+  auto closePrn = fn<void (*)()>("K_ClosePrn");
+  ASSERT_EQ(createPrn(0, wpath.c_str()), 0);
+  ASSERT_EQ(setDarkness(12), 0);
+  ASSERT_EQ(printOut(7, 1, 1, 1, 1), 0);
+  ASSERT_EQ(legacyPrintOut(7, 1, 1, 1, 1), 0);
+  closePrn();
+  EXPECT_EQ(escaped(readFile(path)), escaped("\x02Q\r\n\x02L\r\nH12\r\nD11\r\n^01\r\nQ0001\r\nE\r\n"
+                                             "\x02L\r\nD11\r\n^01\r\nQ0001\r\nE\r\n"));
+  unlink(path.c_str());
+}
+
+TEST_F(SharedLibrary, LegacyNamesAreTheSameFunctions) {
+  const char* pairs[][2] = {{"Print_Out", "K_Print_Out"},       {"CreatePrn", "K_CreatePrn"},
+                            {"ClosePrn", "K_ClosePrn"},         {"Feed_Label", "K_Feed_Label"},
+                            {"Clear_Memory", "K_Clear_Memory"}, {"Set_Darkness", "K_Set_Darkness"}};
+  for (auto& p : pairs) EXPECT_EQ(dlsym(lib, p[0]), dlsym(lib, p[1])) << p[0];
+  EXPECT_EQ(dlsym(lib, "On_WriteToBuffer"), nullptr);
+}
+
+TEST_F(SharedLibrary, EveryFunctionBeforeAnOpenAndAfterAClose) {
+  auto closePrn = fn<void (*)()>("K_ClosePrn");
+  auto createPrn = fn<int (*)(int, const wchar_t*)>("K_CreatePrn");
+  struct Call {
+    const char* name;
+    int (*call)(void* lib);
+  };
+  static const Call calls[] = {
+      {"K_Print_Out",
+       [](void* l) {
+         return reinterpret_cast<int (*)(int, int, int, int, int)>(dlsym(l, "K_Print_Out"))(0, 1, 1,
+                                                                                            1, 1);
+       }},
+      {"K_Print_Out_MORVELL",
+       [](void* l) {
+         return reinterpret_cast<int (*)(int, int, int, int, int, int, int, const char*, int)>(
+             dlsym(l, "K_Print_Out_MORVELL"))(0, 1, 0, 1, 1, 1, 1, nullptr, 0);
+       }},
+      {"K_Feed_Label",
+       [](void* l) { return reinterpret_cast<int (*)()>(dlsym(l, "K_Feed_Label"))(); }},
+      {"K_Clear_Memory",
+       [](void* l) { return reinterpret_cast<int (*)()>(dlsym(l, "K_Clear_Memory"))(); }},
+      {"K_Clear_MemoryEx",
+       [](void* l) { return reinterpret_cast<int (*)(int)>(dlsym(l, "K_Clear_MemoryEx"))(9); }},
+      {"K_Set_Prncomport_PC",
+       [](void* l) {
+         return reinterpret_cast<int (*)(int, int, int, int, int, int, int)>(
+             dlsym(l, "K_Set_Prncomport_PC"))(99, 99, 99, 99, 99, 99, 99);
+       }},
+      {"K_Set_ProcessDlg",
+       [](void* l) { return reinterpret_cast<int (*)(int)>(dlsym(l, "K_Set_ProcessDlg"))(1); }},
+      {"K_Set_Darkness",
+       [](void* l) { return reinterpret_cast<int (*)(int)>(dlsym(l, "K_Set_Darkness"))(5); }},
+  };
+  closePrn();
+  for (const Call& c : calls) EXPECT_EQ(c.call(lib), 3080) << c.name << " before an open";
+  ASSERT_EQ(createPrn(0, L"/dev/null"), 0);
+  closePrn();
+  for (const Call& c : calls) EXPECT_EQ(c.call(lib), 3080) << c.name << " after a close";
+  // Null texts are taken without a crash.
+  EXPECT_EQ(createPrn(0, nullptr), 1006);
+  closePrn();
+  auto version = fn<const wchar_t* (*)(int)>("K_Get_DLL_Version");
+  EXPECT_EQ(std::wstring(version(0)), L"Version: 4.03 QZ");
+  EXPECT_EQ(version(7), nullptr);
+}
+
+}  // namespace
+}  // namespace kova
