@@ -20,7 +20,8 @@ bool FixedBuffer::put(std::string_view bytes) {
 
 void FixedBuffer::truncate(uint32_t len) {
   if (len >= len_ || !allocated()) return;
-  std::memset(block_.get() + len, 0, len_ - len);
+  // A NUL-terminated buffer is read up to its NUL: what is cut off must read as zeros.
+  if (keepNul_) std::memset(block_.get() + len, 0, len_ - len);
   len_ = len;
 }
 

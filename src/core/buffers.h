@@ -52,7 +52,7 @@ class FixedBuffer {
   bool fits(size_t n) const { return n <= room(); }
   // Copies the bytes at the current length; false (nothing written) when they do not fit.
   bool put(std::string_view bytes);
-  // Sets the length back (to undo writes made since), zeroing what is cut off.
+  // Sets the length back (to undo writes made since).
   void truncate(uint32_t len);
   void clear() { truncate(0); }
   std::string_view view() const {

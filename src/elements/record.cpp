@@ -10,17 +10,35 @@ char multiplierChar(int v) {
   return v < 10 ? static_cast<char>('0' + v) : static_cast<char>(v + 55);
 }
 
+void appendRecordHead(std::string& line, int rotation, std::string_view type, char hmul, char vmul,
+                      std::string_view size, int y, int x) {
+  // Assembled in one small area and appended at once: records are built by the thousand.
+  char head[64];
+  if (type.size() + size.size() > sizeof head - 12) {
+    line += static_cast<char>('0' + rotation);
+    line += type;
+    line += hmul;
+    line += vmul;
+    line += size;
+    platform::appendDec4(line, y);
+    platform::appendDec4(line, x);
+    return;
+  }
+  char* p = head;
+  *p++ = static_cast<char>('0' + rotation);
+  for (char c : type) *p++ = c;
+  *p++ = hmul;
+  *p++ = vmul;
+  for (char c : size) *p++ = c;
+  p = platform::writeDec4(p, y);
+  p = platform::writeDec4(p, x);
+  line.append(head, static_cast<size_t>(p - head));
+}
+
 std::string recordHead(int rotation, std::string_view type, char hmul, char vmul,
                        std::string_view size, int y, int x) {
   std::string head;
-  head.reserve(16 + type.size());
-  head += static_cast<char>('0' + rotation);
-  head += type;
-  head += hmul;
-  head += vmul;
-  head += size;
-  platform::appendDec4(head, y);
-  platform::appendDec4(head, x);
+  appendRecordHead(head, rotation, type, hmul, vmul, size, y, x);
   return head;
 }
 

@@ -19,6 +19,9 @@ char multiplierChar(int v);
 // the three-character size field, row and column as four digits each. Arguments are validated.
 std::string recordHead(int rotation, std::string_view type, char hmul, char vmul,
                        std::string_view size, int y, int x);
+// The same head appended to a line under construction (no allocation once the line has room).
+void appendRecordHead(std::string& line, int rotation, std::string_view type, char hmul, char vmul,
+                      std::string_view size, int y, int x);
 
 // Serial increment of a record's data over the labels of a job.
 enum class Increment { None, Up, UpAlpha, Down, DownAlpha };

@@ -1,20 +1,68 @@
 #include "platform/digits.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace kova::platform {
 
 void appendFixedDigits(std::string& out, int value, int width) {
-  int limit = 1;
-  for (int i = 0; i < width; ++i) limit *= 10;
+  static constexpr unsigned kLimits[] = {1,      10,      100,      1000,      10000,
+                                         100000, 1000000, 10000000, 100000000, 1000000000};
+  if (width < 1 || width > 9) return;
+  const unsigned limit = kLimits[width];
   unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
-  if (v >= static_cast<unsigned>(limit)) v = static_cast<unsigned>(limit - 1);
-  char digits[12];
+  if (v >= limit) v = limit - 1;
+  char digits[10];
   for (int i = width - 1; i >= 0; --i) {
     digits[i] = static_cast<char>('0' + v % 10);
     v /= 10;
   }
   out.append(digits, static_cast<size_t>(width));
+}
+
+namespace {
+
+// "00" to "99", two characters each.
+constexpr auto kPairs = [] {
+  struct Table {
+    char c[200];
+  } t{};
+  for (int i = 0; i < 100; ++i) {
+    t.c[2 * i] = static_cast<char>('0' + i / 10);
+    t.c[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}();
+
+unsigned clampTo(int value, unsigned limit) {
+  unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
+  return v >= limit ? limit - 1 : v;
+}
+
+}  // namespace
+
+char* writeDec4(char* out, int value) {
+  const unsigned v = clampTo(value, 10000);
+  std::memcpy(out, kPairs.c + 2 * (v / 100), 2);
+  std::memcpy(out + 2, kPairs.c + 2 * (v % 100), 2);
+  return out + 4;
+}
+
+char* writeDec3(char* out, int value) {
+  const unsigned v = clampTo(value, 1000);
+  out[0] = static_cast<char>('0' + v / 100);
+  std::memcpy(out + 1, kPairs.c + 2 * (v % 100), 2);
+  return out + 3;
+}
+
+void appendDec4(std::string& out, int value) {
+  char d[4];
+  out.append(d, static_cast<size_t>(writeDec4(d, value) - d));
+}
+
+void appendDec3(std::string& out, int value) {
+  char d[3];
+  out.append(d, static_cast<size_t>(writeDec3(d, value) - d));
 }
 
 static void writeFixed(int value, char* out, int width) {

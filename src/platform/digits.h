@@ -14,12 +14,12 @@ void On_Change3(int value, char* out);
 
 // Appends value as exactly `width` decimal digits (clamped to the largest that fits).
 void appendFixedDigits(std::string& out, int value, int width);
-inline void appendDec4(std::string& out, int value) {
-  appendFixedDigits(out, value, 4);
-}
-inline void appendDec3(std::string& out, int value) {
-  appendFixedDigits(out, value, 3);
-}
+// Writes exactly four (three) digits at out, without a NUL; returns the position after them.
+char* writeDec4(char* out, int value);
+char* writeDec3(char* out, int value);
+// The four- and three-digit forms, used for every row, column and size field.
+void appendDec4(std::string& out, int value);
+void appendDec3(std::string& out, int value);
 
 // Appends value in decimal without leading zeros ("-" for negative values).
 void appendDecimal(std::string& out, long long value);
