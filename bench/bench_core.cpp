@@ -26,11 +26,8 @@ constexpr int kRecordsPerJob = 20;
 
 // One text record of a label: rotation 1, font 2, multipliers 1, at a position, with data.
 void addRecord(Driver& d, int i) {
-  d.line_buf.clear();
-  elements::appendRecordHead(d.line_buf, 1, "2", '1', '1', "000", 20 + i, 10 + i);
-  d.line_buf += "ITEM-0000";
-  d.line_buf += "\r\n";
-  elements::appendRecord(d, d.line_buf, L"bench");
+  elements::appendRecord(d, {}, {1, "2", '1', '1', "000", 20 + i, 10 + i}, "ITEM-0000", {},
+                         L"bench");
 }
 
 // (a) 10,000 jobs of 20 records each, built and written to the recording port.

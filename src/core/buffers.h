@@ -52,6 +52,10 @@ class FixedBuffer {
   bool fits(size_t n) const { return n <= room(); }
   // Copies the bytes at the current length; false (nothing written) when they do not fit.
   bool put(std::string_view bytes);
+  // Room for n bytes at the end: where to write them, or null when they do not fit. Nothing
+  // counts as written until commit.
+  uint8_t* tail(size_t n) { return fits(n) ? block_.get() + len_ : nullptr; }
+  void commit(size_t n) { len_ += static_cast<uint32_t>(n); }
   // Sets the length back (to undo writes made since).
   void truncate(uint32_t len);
   void clear() { truncate(0); }

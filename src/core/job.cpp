@@ -1,5 +1,6 @@
 #include "core/job.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "core/append.h"
@@ -17,15 +18,21 @@ constexpr uint32_t kMorvellGraphLimit = 2097152;
 constexpr int kMaxCopies = 99;
 constexpr int kMaxQuantity = 9999;
 
-std::string printModeAndDLine(const Driver& d, long long dotsA, long long dotsB) {
-  std::string line;
-  if (d.logic_mode == 1) line += "A1\r\n";
-  if (d.logic_mode == 2) line += "A2\r\n";
-  line += 'D';
-  platform::appendDecimal(line, dotsA);
-  platform::appendDecimal(line, dotsB);
-  line += text::kCrLf;
-  return line;
+// The print-mode line of the logic mode and the D line, written at out (room for 64 bytes).
+size_t writePrintModeAndDLine(const Driver& d, long long dotsA, long long dotsB, char* out) {
+  char* p = out;
+  if (d.logic_mode == 1 || d.logic_mode == 2) {
+    *p++ = 'A';
+    *p++ = static_cast<char>('0' + d.logic_mode);
+    *p++ = '\r';
+    *p++ = '\n';
+  }
+  *p++ = 'D';
+  p = std::to_chars(p, out + 40, dotsA).ptr;
+  p = std::to_chars(p, out + 62, dotsB).ptr;
+  *p++ = '\r';
+  *p++ = '\n';
+  return static_cast<size_t>(p - out);
 }
 
 void clearLabelState(Driver& d) {
@@ -39,20 +46,22 @@ void clearLabelState(Driver& d) {
 
 }  // namespace
 
-std::string copiesAndQuantity(const Driver&, int copies, int quantity) {
-  std::string line = "^";
-  appendDec2(line, copies);
-  line += "\r\nQ";
-  platform::appendDec4(line, quantity);
-  line += text::kCrLf;
-  return line;
+void appendCopiesAndQuantity(std::string& out, int copies, int quantity) {
+  char line[16];
+  line[0] = '^';
+  FormatDec2(copies, line + 1);
+  line[3] = '\r';
+  line[4] = '\n';
+  line[5] = 'Q';
+  platform::writeDec4(line + 6, quantity);
+  line[10] = '\r';
+  line[11] = '\n';
+  out.append(line, 12);
 }
 
-std::string optionLines(const Driver& d) {
-  std::string lines;
+void appendOptionLines(const Driver& d, std::string& out) {
   for (const OptionSlot& slot : d.option_slots)
-    if (slot.enabled) lines += slot.text;
-  return lines;
+    if (slot.enabled) out += slot.text;
 }
 
 int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
@@ -64,8 +73,11 @@ int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
     return code;
   };
 
-  d.line_buf = plan.headLines + printModeAndDLine(d, plan.dotsA, plan.dotsB);
-  if (int rc = putSet(d, d.line_buf, caption)) return rc;
+  char dLine[64];
+  const size_t dLen = writePrintModeAndDLine(d, plan.dotsA, plan.dotsB, dLine);
+  if (!d.set_buf.fits(plan.headLines.size() + dLen)) return d.fail(err::kBufferFull, caption);
+  d.set_buf.put(plan.headLines);
+  d.set_buf.put(std::string_view(dLine, dLen));
   int rc = AppendToSend(d, d.set_buf.view());
   if (!rc) rc = AppendToSend(d, d.command_buf.view());
   if (!rc) rc = AppendToSend(d, plan.trailer);
@@ -94,11 +106,15 @@ int printOut(Driver& d, int context, int dotsA, int dotsB, int quantity, int cop
                    .that(inRange(dotsB, 1, 3), err::kPrintOutVariable)
                    .result())
     return rc;
+  std::string trailer;  // short enough to stay in the string itself
+  appendCopiesAndQuantity(trailer, copies, quantity);
+  appendOptionLines(d, trailer);
+  trailer += "E\r\n";
   JobPlan plan;
   plan.context = context;
   plan.dotsA = dotsA;
   plan.dotsB = dotsB;
-  plan.trailer = copiesAndQuantity(d, copies, quantity) + optionLines(d) + "E\r\n";
+  plan.trailer = trailer;
   return writeJob(d, plan, caption::kPrintOut);
 }
 
@@ -119,17 +135,22 @@ int printOutMorvell(Driver& d, int context, int form, int keep, int dotsA, int d
   plan.dotsA = dotsA;
   plan.dotsB = dotsB;
   plan.graphLimit = kMorvellGraphLimit;
+  std::string trailer;
   if (form == 0) {
-    plan.trailer = copiesAndQuantity(d, copies, quantity) + optionLines(d) + "E\r\n";
+    appendCopiesAndQuantity(trailer, copies, quantity);
+    appendOptionLines(d, trailer);
+    trailer += "E\r\n";
     plan.clear = keep == 0 ? ClearRule::Always : ClearRule::IfPrinted;
   } else {
-    if (std::strcmp(name, "READER") == 0) plan.trailer = copiesAndQuantity(d, copies, quantity);
-    plan.trailer += optionLines(d) + "X\r\n";
-    plan.trailer += module == 0 ? "sA" : "sB";
-    plan.trailer += name;
-    plan.trailer += text::kCrLf;
+    if (std::strcmp(name, "READER") == 0) appendCopiesAndQuantity(trailer, copies, quantity);
+    appendOptionLines(d, trailer);
+    trailer += "X\r\n";
+    trailer += module == 0 ? "sA" : "sB";
+    trailer += name;
+    trailer += text::kCrLf;
     plan.clear = ClearRule::IfPrinted;
   }
+  plan.trailer = trailer;
   return writeJob(d, plan, caption::kPrintOutMorvell);
 }
 

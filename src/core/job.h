@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/driver.h"
 
@@ -17,19 +18,19 @@ enum class ClearRule {
 // the recall lines of stored forms), the two D values, and the trailer after the records.
 struct JobPlan {
   int context = 0;
-  std::string headLines;
+  std::string_view headLines;
   long long dotsA = 1;
   long long dotsB = 1;
-  std::string trailer;
+  std::string_view trailer;
   bool withAfter = true;
   ClearRule clear = ClearRule::Always;
   // Refuse (2400) when graph_buf holds more than this many bytes; 0: no limit.
   uint32_t graphLimit = 0;
 };
 
-// The trailer lines: "^" and two digits, "Q" and four digits, then the enabled option lines.
-std::string copiesAndQuantity(const Driver& d, int copies, int quantity);
-std::string optionLines(const Driver& d);
+// The trailer lines: "^" and two digits, "Q" and four digits; then the enabled option lines.
+void appendCopiesAndQuantity(std::string& out, int copies, int quantity);
+void appendOptionLines(const Driver& d, std::string& out);
 
 // Assembles the job and writes it. On any failure (3081 set_buf full, 3070, 2400, 1000 short
 // write) send_buf and set_buf return to what they held before, so that a retry sends the job

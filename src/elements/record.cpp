@@ -1,10 +1,36 @@
 #include "elements/record.h"
 
+#include <cstring>
+
 #include "core/checks.h"
+#include "core/errors.h"
 #include "core/format.h"
 #include "platform/digits.h"
 
 namespace kova::elements {
+
+namespace {
+
+// Most parts of a record are a few bytes long: copied with fixed-size moves (which compile to
+// plain loads and stores, overlapping where the length is not a power of two) instead of a call
+// of memcpy a part.
+inline void copyBytes(uint8_t* d, const char* s, size_t n) {
+  if (n > 16) {
+    std::memcpy(d, s, n);
+  } else if (n >= 8) {
+    std::memcpy(d, s, 8);
+    std::memcpy(d + n - 8, s + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(d, s, 4);
+    std::memcpy(d + n - 4, s + n - 4, 4);
+  } else if (n > 0) {
+    d[0] = static_cast<uint8_t>(s[0]);
+    d[n / 2] = static_cast<uint8_t>(s[n / 2]);
+    d[n - 1] = static_cast<uint8_t>(s[n - 1]);
+  }
+}
+
+}  // namespace
 
 char multiplierChar(int v) {
   return v < 10 ? static_cast<char>('0' + v) : static_cast<char>(v + 55);
@@ -75,6 +101,32 @@ std::string incrementLine(Increment inc, int amount) {
 
 bool endsInDigit(std::u16string_view data) {
   return !data.empty() && data.back() >= u'0' && data.back() <= u'9';
+}
+
+int appendRecord(Driver& d, std::string_view before, const RecordFields& f, std::string_view data,
+                 std::string_view after, const wchar_t* caption) {
+  const size_t n = before.size() + f.type.size() + f.size.size() + data.size() + after.size() + 13;
+  uint8_t* p = d.command_buf.tail(n);
+  if (!p) return d.fail(d.isOpen() ? core::err::kBufferFull : core::err::kNotOpened, caption);
+  auto put = [&p](std::string_view s) {
+    copyBytes(p, s.data(), s.size());
+    p += s.size();
+  };
+  put(before);
+  *p++ = static_cast<uint8_t>('0' + f.rotation);
+  put(f.type);
+  *p++ = static_cast<uint8_t>(f.hmul);
+  *p++ = static_cast<uint8_t>(f.vmul);
+  put(f.size);
+  char* digits = reinterpret_cast<char*>(p);
+  platform::writeDec4(platform::writeDec4(digits, f.y), f.x);
+  p += 8;
+  put(data);
+  *p++ = '\r';
+  *p++ = '\n';
+  put(after);
+  d.command_buf.commit(n);
+  return 0;
 }
 
 int appendRecord(Driver& d, std::string_view record, const wchar_t* caption) {

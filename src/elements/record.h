@@ -23,6 +23,22 @@ std::string recordHead(int rotation, std::string_view type, char hmul, char vmul
 void appendRecordHead(std::string& line, int rotation, std::string_view type, char hmul, char vmul,
                       std::string_view size, int y, int x);
 
+// The fields of a record before its data.
+struct RecordFields {
+  int rotation;
+  std::string_view type;
+  char hmul;
+  char vmul;
+  std::string_view size;
+  int y;
+  int x;
+};
+
+// Writes a record straight into command_buf: the lines before it, the record (fields, data,
+// CR LF) and the lines after it. 0, or 3081 when it does not fit, with command_buf unchanged.
+int appendRecord(Driver& d, std::string_view before, const RecordFields& fields,
+                 std::string_view data, std::string_view after, const wchar_t* caption);
+
 // Serial increment of a record's data over the labels of a job.
 enum class Increment { None, Up, UpAlpha, Down, DownAlpha };
 // The increment of a mode letter (A, B, C, D, N, upper case); false for any other letter.

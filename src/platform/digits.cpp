@@ -20,41 +20,6 @@ void appendFixedDigits(std::string& out, int value, int width) {
   out.append(digits, static_cast<size_t>(width));
 }
 
-namespace {
-
-// "00" to "99", two characters each.
-constexpr auto kPairs = [] {
-  struct Table {
-    char c[200];
-  } t{};
-  for (int i = 0; i < 100; ++i) {
-    t.c[2 * i] = static_cast<char>('0' + i / 10);
-    t.c[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return t;
-}();
-
-unsigned clampTo(int value, unsigned limit) {
-  unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
-  return v >= limit ? limit - 1 : v;
-}
-
-}  // namespace
-
-char* writeDec4(char* out, int value) {
-  const unsigned v = clampTo(value, 10000);
-  std::memcpy(out, kPairs.c + 2 * (v / 100), 2);
-  std::memcpy(out + 2, kPairs.c + 2 * (v % 100), 2);
-  return out + 4;
-}
-
-char* writeDec3(char* out, int value) {
-  const unsigned v = clampTo(value, 1000);
-  out[0] = static_cast<char>('0' + v / 100);
-  std::memcpy(out + 1, kPairs.c + 2 * (v % 100), 2);
-  return out + 3;
-}
-
 void appendDec4(std::string& out, int value) {
   char d[4];
   out.append(d, static_cast<size_t>(writeDec4(d, value) - d));
