@@ -135,6 +135,27 @@ KOVA_API int K_Set_Darkness(int heat);
 
 /* ---- Two-dimensional symbols ------------------------------------------------------------- */
 
+/* Description of a symbol drawn as a picture (K_Bar2d_PDF417_Mvel, K_Bar2d_Maxi_Mvel): 24 int32
+ * words, 96 bytes, passed by value. A word left 0 takes its default.
+ *   [0]  symbology: 55 PDF417, 57 MaxiCode; 0 the one of the function
+ *   [1]  PDF417 module width in dots (default 2)
+ *   [2]  PDF417 row height in modules (default 3)
+ *   [3]  PDF417 security level plus one: 0 automatic, 1 to 9 for levels 0 to 8
+ *   [4]  MaxiCode mode 2 to 6; 0: 2 for a numeric postal code, 3 for another one, else 4
+ *   [5]  MaxiCode country code 0 to 999 (modes 2 and 3)
+ *   [6]  MaxiCode class of service 0 to 999 (modes 2 and 3)
+ *   [7]  MaxiCode scale in hundredths (default 75: the symbol's true size at 203 dpi)
+ *   [8..10]  MaxiCode postal code, up to 12 ASCII bytes, NUL-padded (mode 2: up to 9 digits,
+ *        mode 3: up to 6 letters and digits)
+ *   [11] quiet zone around the symbol in modules (PDF417; default 2, negative for none)
+ *   [12..19] reserved, 0
+ *   [20] PDF417 rows 3 to 90 (0 automatic; a request: more are used where the data needs)
+ *   [21] PDF417 data columns 1 to 30 (0 automatic); rows x columns must stay below 928
+ *   [22..23] reserved, 0 */
+typedef struct KOVA_BARCODE_DESC {
+  int words[24];
+} KOVA_BARCODE_DESC;
+
 /* ---- Graphics ---------------------------------------------------------------------------- */
 
 /* ---- Rendered text: TrueType and soft fonts ---------------------------------------------- */

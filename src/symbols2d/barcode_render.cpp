@@ -1,0 +1,240 @@
+#include "symbols2d/barcode_render.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <zint.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace kova::symbols2d {
+
+namespace {
+
+// Words of the description record.
+enum Word {
+  kSymbology = 0,
+  kModuleWidth = 1,
+  kRowHeight = 2,
+  kSecurityPlusOne = 3,
+  kMaxiMode = 4,
+  kMaxiCountry = 5,
+  kMaxiService = 6,
+  kMaxiScale = 7,
+  kMaxiPostal = 8,  // three words, 12 bytes
+  kQuietZone = 11,
+  kPdfRows = 20,
+  kPdfColumns = 21,
+};
+
+constexpr int kDefaultModuleWidth = 2;
+constexpr int kDefaultRowHeight = 3;
+constexpr int kDefaultQuietZone = 2;
+constexpr int kDefaultMaxiScale = 75;
+constexpr int kMaxDots = 20000;  // no symbol picture is wider or higher than this
+
+using ZintSymbol = std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)>;
+
+int wordOr(const KOVA_BARCODE_DESC& d, int word, int fallback) {
+  return d.words[word] != 0 ? d.words[word] : fallback;
+}
+
+std::string postalCode(const KOVA_BARCODE_DESC& d) {
+  char bytes[13] = {};
+  std::memcpy(bytes, &d.words[kMaxiPostal], 12);
+  return std::string(bytes);
+}
+
+bool allDigits(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+void put16(std::string& out, uint32_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+void put32(std::string& out, uint32_t v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+
+// Draws a PDF417 module matrix with whole dots a module.
+void drawMatrix(const zint_symbol& s, int moduleDots, int rowDots, int quiet, SymbolPicture& out) {
+  const int w = (s.width + 2 * quiet) * moduleDots;
+  const int h = s.rows * rowDots + 2 * quiet * moduleDots;
+  out.resize(w, h);
+  for (int r = 0; r < s.rows; ++r) {
+    for (int c = 0; c < s.width; ++c) {
+      if (!((s.encoded_data[r][c >> 3] >> (c & 7)) & 1)) continue;
+      const int x0 = (c + quiet) * moduleDots;
+      const int y0 = quiet * moduleDots + r * rowDots;
+      for (int y = y0; y < y0 + rowDots; ++y)
+        for (int x = x0; x < x0 + moduleDots; ++x) out.at(x, y) = 1;
+    }
+  }
+}
+
+// Takes zint's raster (RGB, top row first): a dot is black when nearer to black than white.
+void takeRaster(const zint_symbol& s, SymbolPicture& out) {
+  out.resize(s.bitmap_width, s.bitmap_height);
+  const unsigned char* p = s.bitmap;
+  for (int y = 0; y < s.bitmap_height; ++y)
+    for (int x = 0; x < s.bitmap_width; ++x, p += 3) out.at(x, y) = (p[0] + p[1] + p[2]) <= 382;
+}
+
+}  // namespace
+
+std::string bmpFileBytes(const SymbolPicture& picture) {
+  const uint32_t stride = ((static_cast<uint32_t>(picture.width) + 31) / 32) * 4;
+  const uint32_t image = stride * static_cast<uint32_t>(picture.height);
+  std::string out;
+  out.reserve(62 + image);
+  out += "BM";
+  put32(out, 62 + image);
+  put32(out, 0);
+  put32(out, 62);
+  put32(out, 40);
+  put32(out, static_cast<uint32_t>(picture.width));
+  put32(out, static_cast<uint32_t>(picture.height));
+  put16(out, 1);
+  put16(out, 1);
+  put32(out, 0);
+  put32(out, image);
+  put32(out, 120);
+  put32(out, 120);
+  put32(out, 2);
+  put32(out, 2);
+  put32(out, 0x00000000);  // palette 0: black
+  put32(out, 0x00FFFFFF);  // palette 1: white
+  std::string row(stride, '\xFF');
+  for (int y = picture.height - 1; y >= 0; --y) {
+    std::fill(row.begin(), row.end(), '\xFF');
+    for (int x = 0; x < picture.width; ++x)
+      if (picture.at(x, y)) row[x >> 3] = static_cast<char>(row[x >> 3] & ~(0x80 >> (x & 7)));
+    out += row;
+  }
+  return out;
+}
+
+int32_t BarcodeRenderer::CreateBarCodeIndirect(const KOVA_BARCODE_DESC& desc,
+                                               int defaultSymbology) {
+  KOVA_BARCODE_DESC copy = desc;
+  if (copy.words[kSymbology] == 0) copy.words[kSymbology] = defaultSymbology;
+  const int sym = copy.words[kSymbology];
+  if (sym != kSymbologyPdf417 && sym != kSymbologyMaxiCode) return 0;
+  const int32_t handle = next_++;
+  symbols_[handle] = copy;
+  return handle;
+}
+
+void BarcodeRenderer::DeleteBarCode(int32_t handle) {
+  symbols_.erase(handle);
+}
+
+bool BarcodeRenderer::render(int32_t handle, std::string_view data, int wantWidth, int wantHeight,
+                             SymbolPicture& out, std::string* why) {
+  auto it = symbols_.find(handle);
+  if (it == symbols_.end()) return false;
+  const KOVA_BARCODE_DESC& d = it->second;
+  ZintSymbol s(ZBarcode_Create(), &ZBarcode_Delete);
+  if (!s) return false;
+  s->symbology = d.words[kSymbology] == kSymbologyPdf417 ? BARCODE_PDF417 : BARCODE_MAXICODE;
+  s->input_mode = DATA_MODE;
+  s->show_hrt = 0;
+  if (s->symbology == BARCODE_PDF417) {
+    const int level = d.words[kSecurityPlusOne];
+    s->option_1 = level >= 1 && level <= 9 ? level - 1 : -1;
+    s->option_2 = std::clamp(d.words[kPdfColumns], 0, 30);
+    s->option_3 = d.words[kPdfRows] >= 3 && d.words[kPdfRows] <= 90 ? d.words[kPdfRows] : 0;
+  } else {
+    const std::string postal = postalCode(d);
+    int mode = d.words[kMaxiMode];
+    if (mode == 0) mode = postal.empty() ? 4 : allDigits(postal) ? 2 : 3;
+    s->option_1 = mode;
+    if (mode == 2 || mode == 3) {
+      // Postal code, then three digits of country and three of class of service.
+      std::string primary = postal;
+      if (mode == 3) primary.resize(6, ' ');
+      char tail[8];
+      std::snprintf(tail, sizeof tail, "%03d%03d", std::clamp(d.words[kMaxiCountry], 0, 999),
+                    std::clamp(d.words[kMaxiService], 0, 999));
+      primary += tail;
+      std::snprintf(s->primary, sizeof s->primary, "%s", primary.c_str());
+    }
+    s->scale = static_cast<float>(wordOr(d, kMaxiScale, kDefaultMaxiScale)) / 100.0f;
+  }
+  const int rc = ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(data.data()),
+                                 static_cast<int>(data.size()));
+  if (rc >= ZINT_ERROR) {
+    if (why) *why = s->errtxt;
+    return false;
+  }
+  if (s->symbology == BARCODE_PDF417) {
+    const int quiet = std::clamp(wordOr(d, kQuietZone, kDefaultQuietZone), 0, 100);  // < 0: none
+    int moduleDots = std::clamp(wordOr(d, kModuleWidth, kDefaultModuleWidth), 1, 100);
+    int rowDots = moduleDots * std::clamp(wordOr(d, kRowHeight, kDefaultRowHeight), 1, 100);
+    const int modulesWide = s->width + 2 * quiet;
+    if (wantWidth > 0) moduleDots = std::max(1, wantWidth / modulesWide);
+    if (wantHeight > 0) rowDots = std::max(1, (wantHeight - 2 * quiet * moduleDots) / s->rows);
+    if (static_cast<long long>(modulesWide) * moduleDots > kMaxDots ||
+        static_cast<long long>(s->rows) * rowDots > kMaxDots)
+      return false;
+    drawMatrix(*s, moduleDots, rowDots, quiet, out);
+    return true;
+  }
+  if (ZBarcode_Buffer(s.get(), 0) >= ZINT_ERROR || !s->bitmap) return false;
+  takeRaster(*s, out);
+  return true;
+}
+
+bool BarcodeRenderer::DrawBarCodeToFile(const std::string& path, int, int width, int height,
+                                        int32_t handle, std::string_view data, std::string_view) {
+  SymbolPicture picture;
+  if (!render(handle, data, width, height, picture)) return false;
+  return SaveMaxicodeToBMPFile(picture, path);
+}
+
+uint32_t BarcodeRenderer::GetBarCodeSize(int32_t handle, std::string_view data, std::string_view) {
+  SymbolPicture picture;
+  if (!render(handle, data, 0, 0, picture)) return 0;
+  return static_cast<uint32_t>(picture.width & 0xFFFF) |
+         (static_cast<uint32_t>(picture.height & 0xFFFF) << 16);
+}
+
+bool BarcodeRenderer::DrawBarCodeToHDC(SymbolPicture& target, int width, int height, int,
+                                       int32_t handle, std::string_view data, std::string_view) {
+  SymbolPicture picture;
+  if (!render(handle, data, 0, 0, picture)) return false;
+  if (target.width != width || target.height != height) target.resize(width, height);
+  const int ox = (width - picture.width) / 2;
+  const int oy = (height - picture.height) / 2;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const int tx = x + ox;
+      const int ty = y + oy;
+      if (tx >= 0 && ty >= 0 && tx < width && ty < height) target.at(tx, ty) = picture.at(x, y);
+    }
+  return true;
+}
+
+bool SaveMaxicodeToBMPFile(const SymbolPicture& picture, const std::string& path) {
+  const std::string bytes = bmpFileBytes(picture);
+  std::string temp = path + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  const bool ok = close(fd) == 0 && done == bytes.size();
+  if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
+    unlink(temp.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kova::symbols2d
