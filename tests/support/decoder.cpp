@@ -9,8 +9,9 @@ namespace kova::test {
 namespace {
 
 std::string script() {
-  const char* dir = std::getenv("KOVA_TEST_SUPPORT");
-  return std::string(dir ? dir : "tests/support") + "/decode_symbol.py";
+  // The support folder stands beside the test data folder.
+  const char* data = std::getenv("KOVA_TEST_DATA");
+  return std::string(data ? data : "tests/data") + "/../support/decode_symbol.py";
 }
 
 std::string fromHex(const std::string& hex) {
