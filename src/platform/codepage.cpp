@@ -118,7 +118,8 @@ std::string CodePageConverter::toAnsi(std::u16string_view text) {
     char16_t c = text[i];
     // Plain ASCII is the same in every supported code page but the Japanese, Chinese and Korean
     // ones, where some ASCII positions are still ASCII too; let iconv decide for those.
-    if (c < 0x80 && codePage_ >= 1250) {
+    // A base letter followed by a combining mark goes through the composition below.
+    if (c < 0x80 && codePage_ >= 1250 && !(i + 1 < text.size() && isCombiningMark(text[i + 1]))) {
       out.push_back(static_cast<char>(c));
       ++i;
       continue;
