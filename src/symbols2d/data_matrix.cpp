@@ -27,28 +27,26 @@ bool evenCells(int count) {
 
 }  // namespace
 
-int bar2dDataMatrix(Driver& d, int x, int y, int rotation, int mul1, int mul2, int kind,
-                    int format, int rows, int columns, char incMode, int amount,
-                    const char16_t* data) {
+int bar2dDataMatrix(Driver& d, int x, int y, int rotation, int mul1, int mul2, int kind, int format,
+                    int rows, int columns, char incMode, int amount, const char16_t* data) {
   const SymbolMode mode = terminatedMode(incMode);
-  if (int rc =
-          Checks(d, caption::kDataMatrix)
-              .open()
-              .that(inRange(x, 0, kMaxPosition), err::kDataMatrixVariable)
-              .that(inRange(y, 0, kMaxPosition), err::kDataMatrixVariable)
-              .that(inRange(rotation, 1, 4), err::kDataMatrixVariable)
-              .that(atMostUnsigned(mul1, kMaxFirstMultiplier), err::kDataMatrixVariable)
-              .that(inRange(mul2, 1, kMaxSecondMultiplier), err::kDataMatrixVariable)
-              .that(format == kFormat, err::kDataMatrixVariable)
-              .that(evenCells(rows), err::kDataMatrixVariable)
-              .that(evenCells(columns), err::kDataMatrixVariable)
-              .that(atMostUnsigned(amount, kMaxAmount), err::kDataMatrixVariable)
-              .that(kind == kEcc200, err::kDataMatrixVariable)
-              .text(data, err::kDataMatrixVariable)
-              .that(mode.valid, err::kDataMatrixMode)
-              .that(!mode.needsDigit() || elements::endsInDigit(platform::view16(data)),
-                    err::kDataMatrixNumeric)
-              .result())
+  if (int rc = Checks(d, caption::kDataMatrix)
+                   .open()
+                   .that(inRange(x, 0, kMaxPosition), err::kDataMatrixVariable)
+                   .that(inRange(y, 0, kMaxPosition), err::kDataMatrixVariable)
+                   .that(inRange(rotation, 1, 4), err::kDataMatrixVariable)
+                   .that(atMostUnsigned(mul1, kMaxFirstMultiplier), err::kDataMatrixVariable)
+                   .that(inRange(mul2, 1, kMaxSecondMultiplier), err::kDataMatrixVariable)
+                   .that(format == kFormat, err::kDataMatrixVariable)
+                   .that(evenCells(rows), err::kDataMatrixVariable)
+                   .that(evenCells(columns), err::kDataMatrixVariable)
+                   .that(atMostUnsigned(amount, kMaxAmount), err::kDataMatrixVariable)
+                   .that(kind == kEcc200, err::kDataMatrixVariable)
+                   .text(data, err::kDataMatrixVariable)
+                   .that(mode.valid, err::kDataMatrixMode)
+                   .that(!mode.needsDigit() || elements::endsInDigit(platform::view16(data)),
+                         err::kDataMatrixNumeric)
+                   .result())
     return rc;
 
   std::string& line = d.line_buf;

@@ -9,8 +9,7 @@ namespace kova::symbols2d {
 // kind 200 only; format 0 only; rows and columns even, 0 to 144 (0: the printer chooses);
 // mode A, B, C, D, N or T in either case; amount 0 to 99; data in the library's code page.
 // 0, 2005 bad argument, 2006 data not ending in a digit for mode A or C, 2007 bad mode.
-int bar2dDataMatrix(Driver& d, int x, int y, int rotation, int mul1, int mul2, int kind,
-                    int format, int rows, int columns, char incMode, int amount,
-                    const char16_t* data);
+int bar2dDataMatrix(Driver& d, int x, int y, int rotation, int mul1, int mul2, int kind, int format,
+                    int rows, int columns, char incMode, int amount, const char16_t* data);
 
 }  // namespace kova::symbols2d

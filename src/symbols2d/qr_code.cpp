@@ -28,15 +28,15 @@ bool isAsciiLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// Checks shared by both forms, in the order they are reported: position, rotation, size,
-// then (for the serial increments only) the amount and the text itself.
-Checks& qrArguments(Checks& checks, int x, int y, int rotation, int size, const SymbolMode& mode,
-                    int amount, const char16_t* data) {
+// Checks shared by both forms, in the order they are reported: position, rotation, size, the
+// amount and the text itself.
+Checks& qrArguments(Checks& checks, int x, int y, int rotation, int size, int amount,
+                    const char16_t* data) {
   return checks.that(inRange(x, 0, kMaxPosition), err::kQrVariable)
       .that(inRange(y, 0, kMaxPosition), err::kQrVariable)
       .that(inRange(rotation, 1, 4), err::kQrVariable)
       .that(inRange(size, 0, kMaxSize), err::kQrVariable)
-      .that(!mode.writesIncrement() || inRange(amount, 0, kMaxAmount), err::kQrVariable)
+      .that(inRange(amount, 0, kMaxAmount), err::kQrVariable)
       .text(data, err::kQrVariable);
 }
 
@@ -75,7 +75,7 @@ int bar2dQrM(Driver& d, int x, int y, int rotation, char multiplier, int size, i
   const SymbolMode mode = incrementMode(incMode);
   Checks checks(d, caption::kQrM);
   checks.open();
-  qrArguments(checks, x, y, rotation, size, mode, amount, data)
+  qrArguments(checks, x, y, rotation, size, amount, data)
       .that(inRange(multiplier, 0, static_cast<long long>(kMultipliers.size()) - 1),
             err::kQrVariable)
       .that(mode.valid, err::kQrMMode)
@@ -97,7 +97,7 @@ int bar2dQrA(Driver& d, int x, int y, int rotation, char multiplier, int size, c
   const SymbolMode mode = incrementMode(incMode);
   Checks checks(d, caption::kQrA);
   checks.open();
-  qrArguments(checks, x, y, rotation, size, mode, amount, data)
+  qrArguments(checks, x, y, rotation, size, amount, data)
       .that(multiplier != '0' && (isAsciiDigit(multiplier) || isAsciiLetter(multiplier)),
             err::kQrVariable)
       .that(mode.valid, err::kQrAMode)

@@ -19,8 +19,6 @@ struct SymbolMode {
   bool countsUp() const { return inc == elements::Increment::Up; }
   bool countsDown() const { return inc == elements::Increment::Down; }
   bool needsDigit() const { return countsUp() || countsDown(); }
-  // True when a serial-increment line follows the record.
-  bool writesIncrement() const { return inc != elements::Increment::None; }
 };
 
 // Upper case for ASCII letters only; every other byte stays as it is.

@@ -47,8 +47,6 @@ TEST_F(QrCode, FullFormGroups) {
       {61, 0, 2, 'h', -1, 'm', 'B', 7, "2W1Dzz000000900072,Hm,X1\r\n>07\r\n"},
       {1, 0, 2, 'H', 0, 'A', 'C', 42, "2W1D11000000900072,H0A,X1\r\n-42\r\n"},
       {1, 0, 1, 'M', 8, 'A', 'D', 99, "2W1D11000000900071,M8A,X1\r\n<99\r\n"},
-      // The amount is not read when no increment line is written.
-      {1, 0, 1, 'M', 8, 'A', 'N', 100, "2W1D11000000900071,M8A,X1\r\n"},
   };
   for (const FullCase& c : cases) {
     SCOPED_TRACE(c.record);
@@ -99,6 +97,7 @@ TEST_F(QrCode, RefusalsReportTheFirstFaultAndAppendNothing) {
       {"size -1, no digit", 0, 0, 1, 1, -1, 'A', 0, u"X", 2731, 2731},
       {"amount 100, no digit", 0, 0, 1, 1, 0, 'C', 100, u"X", 2731, 2731},
       {"amount -1, no digit", 0, 0, 1, 1, 0, 'A', -1, u"X", 2731, 2731},
+      {"amount 100 in mode N", 0, 0, 1, 1, 0, 'N', 100, u"X", 2731, 2731},
       {"multiplier 62 or '0', bad mode", 0, 0, 1, 62, 0, 'a', 0, u"1", 2731, 2731},
       {"null data, mode A", 0, 0, 1, 1, 0, 'A', 0, nullptr, 2731, 2731},
       {"lower-case mode, no digit", 0, 0, 1, 1, 0, 'a', 0, u"X", 2723, 2733},
