@@ -159,9 +159,8 @@ KOVA_API int K_Bar2d_QR_A(int x, int y, int rotation, char multiplier, int size,
  * B, C, D, N, T in either case. Data in the code page of K_Set_CodePage.
  * Returns 0, 2021 bad argument, 2022 bad rows, 2023 bad normal, 2024 (mode A) or 2025 (mode C)
  * data not ending in a digit, 2026 bad incMode, 3080, 3081. */
-KOVA_API int K_Bar2d_PDF417(int x, int y, int mul1, int mul2, char normal, int security,
-                            int ratio, int rows, int columns, char incMode, int amount,
-                            const wchar_t* data);
+KOVA_API int K_Bar2d_PDF417(int x, int y, int mul1, int mul2, char normal, int security, int ratio,
+                            int rows, int columns, char incMode, int amount, const wchar_t* data);
 /* PDF417 with rotation 1 to 4; otherwise as K_Bar2d_PDF417. */
 KOVA_API int K_Bar2d_PDF417_Ori(int x, int y, int rotation, int mul1, int mul2, char normal,
                                 int security, int ratio, int rows, int columns, char incMode,

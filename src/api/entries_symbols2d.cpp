@@ -31,9 +31,8 @@ KOVA_API int K_Bar2d_QR_A(int x, int y, int rotation, char multiplier, int size,
   });
 }
 
-KOVA_API int K_Bar2d_PDF417(int x, int y, int mul1, int mul2, char normal, int security,
-                            int ratio, int rows, int columns, char incMode, int amount,
-                            const wchar_t* data) {
+KOVA_API int K_Bar2d_PDF417(int x, int y, int mul1, int mul2, char normal, int security, int ratio,
+                            int rows, int columns, char incMode, int amount, const wchar_t* data) {
   return guarded([&] {
     return symbols2d::bar2dPdf417(processDriver(), x, y, mul1, mul2, normal, security, ratio, rows,
                                   columns, incMode, amount, WideArg(data).get());
