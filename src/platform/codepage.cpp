@@ -116,20 +116,19 @@ std::string CodePageConverter::toAnsi(std::u16string_view text) {
   out.reserve(text.size() * 2);
   for (size_t i = 0; i < text.size();) {
     char16_t c = text[i];
-    // Plain ASCII is the same in every supported code page but the Japanese, Chinese and Korean
-    // ones, where some ASCII positions are still ASCII too; let iconv decide for those.
-    // A base letter followed by a combining mark goes through the composition below.
-    if (c < 0x80 && codePage_ >= 1250 && !(i + 1 < text.size() && isCombiningMark(text[i + 1]))) {
-      out.push_back(static_cast<char>(c));
-      ++i;
-      continue;
-    }
     if (i + 1 < text.size() && isCombiningMark(text[i + 1])) {
       char16_t composed = compose(c, text[i + 1]);
-      if (composed && convertOne(cd, std::u16string_view(&composed, 1), out)) {
+      if (composed && cd != kNoDescriptor &&
+          convertOne(cd, std::u16string_view(&composed, 1), out)) {
         i += 2;
         continue;
       }
+    }
+    // ASCII is the same in the Windows code pages; the Asian ones are left to iconv.
+    if (c < 0x80 && codePage_ >= 1250) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
     }
     size_t units = 1;
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
