@@ -139,7 +139,8 @@ KOVA_API int K_Set_Darkness(int heat);
  * rotation 1 to 4. Modes A, B, C, D add a serial increment of the data over the labels of the
  * job by amount 0 to 99 (A and C need data that ends in a digit), N adds none; T (PDF417,
  * MaxiCode, Data Matrix) is terminator mode: the data may hold CR and LF and is closed by the
- * byte whose code is the amount (0 to 99; 0 closes it with no byte). */
+ * byte whose code is the amount (0 to 99; 0 closes it with no byte); data that holds that byte
+ * is refused with the function's parameter code (2021, 2001, 2005). */
 
 /* QR Code, full form. multiplier: index 0 to 61 into "0"-"9", "A"-"Z", "a"-"z"; size 0 to 999;
  * model 1 or 2 (other values: no model); level H, Q, M, L in either case (other values: no

@@ -30,6 +30,7 @@ bool evenCells(int count) {
 int bar2dDataMatrix(Driver& d, int x, int y, int rotation, int mul1, int mul2, int kind, int format,
                     int rows, int columns, char incMode, int amount, const char16_t* data) {
   const SymbolMode mode = terminatedMode(incMode);
+  const std::string bytes = toAnsi(d, platform::view16(data));
   if (int rc = Checks(d, caption::kDataMatrix)
                    .open()
                    .that(inRange(x, 0, kMaxPosition), err::kDataMatrixVariable)
@@ -46,6 +47,7 @@ int bar2dDataMatrix(Driver& d, int x, int y, int rotation, int mul1, int mul2, i
                    .that(mode.valid, err::kDataMatrixMode)
                    .that(!mode.needsDigit() || elements::endsInDigit(platform::view16(data)),
                          err::kDataMatrixNumeric)
+                   .that(!cutByTerminator(mode, amount, bytes), err::kDataMatrixVariable)
                    .result())
     return rc;
 
@@ -56,7 +58,7 @@ int bar2dDataMatrix(Driver& d, int x, int y, int rotation, int mul1, int mul2, i
   line += "2000";  // kind 200, format 0
   platform::appendDec3(line, rows);
   platform::appendDec3(line, columns);
-  line += toAnsi(d, platform::view16(data));
+  line += bytes;
   endRecord(line, mode, amount);
   return elements::appendRecord(d, line, caption::kDataMatrix);
 }

@@ -25,6 +25,7 @@ constexpr unsigned kMaxAmount = 99;
 int bar2dMaxiOri(Driver& d, int x, int y, int rotation, int postal, int extension, int country,
                  int service, char incMode, int amount, const char16_t* data) {
   const SymbolMode mode = terminatedMode(incMode);
+  const std::string bytes = toAnsi(d, platform::view16(data));
   const bool dataEndsInDigit = elements::endsInDigit(platform::view16(data));
   if (int rc = Checks(d, caption::kMaxi)
                    .open()
@@ -39,6 +40,7 @@ int bar2dMaxiOri(Driver& d, int x, int y, int rotation, int postal, int extensio
                    .that(mode.valid, err::kMaxiMode)
                    .that(!mode.countsUp() || dataEndsInDigit, err::kMaxiNumericUp)
                    .that(!mode.countsDown() || dataEndsInDigit, err::kMaxiNumericDown)
+                   .that(!cutByTerminator(mode, amount, bytes), err::kMaxiVariable)
                    .result())
     return rc;
 
@@ -49,7 +51,7 @@ int bar2dMaxiOri(Driver& d, int x, int y, int rotation, int postal, int extensio
   platform::appendFixedDigits(line, extension, kExtensionDigits);
   platform::appendFixedDigits(line, country, kCountryDigits);
   platform::appendFixedDigits(line, service, kServiceDigits);
-  line += toAnsi(d, platform::view16(data));
+  line += bytes;
   endRecord(line, mode, amount);
   return elements::appendRecord(d, line, caption::kMaxi);
 }

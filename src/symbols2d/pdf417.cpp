@@ -25,6 +25,7 @@ int bar2dPdf417Ori(Driver& d, int x, int y, int rotation, int mul1, int mul2, ch
                    int security, int ratio, int rows, int columns, char incMode, int amount,
                    const char16_t* data) {
   const SymbolMode mode = terminatedMode(incMode);
+  const std::string bytes = toAnsi(d, platform::view16(data));
   const char normalLetter = asciiUpper(normal);
   const bool dataEndsInDigit = elements::endsInDigit(platform::view16(data));
   if (int rc = Checks(d, caption::kPdf417)
@@ -44,6 +45,7 @@ int bar2dPdf417Ori(Driver& d, int x, int y, int rotation, int mul1, int mul2, ch
                    .that(mode.valid, err::kPdf417Mode)
                    .that(!mode.countsUp() || dataEndsInDigit, err::kPdf417NumericUp)
                    .that(!mode.countsDown() || dataEndsInDigit, err::kPdf417NumericDown)
+                   .that(!cutByTerminator(mode, amount, bytes), err::kPdf417Variable)
                    .result())
     return rc;
 
@@ -56,7 +58,7 @@ int bar2dPdf417Ori(Driver& d, int x, int y, int rotation, int mul1, int mul2, ch
   appendDec2(line, ratio);
   appendDec2(line, rows);
   appendDec2(line, columns);
-  line += toAnsi(d, platform::view16(data));
+  line += bytes;
   endRecord(line, mode, amount);
   return elements::appendRecord(d, line, caption::kPdf417);
 }

@@ -28,6 +28,10 @@ void beginRecord(std::string& out, const SymbolMode& mode, int code) {
   out += "\r\n";
 }
 
+bool cutByTerminator(const SymbolMode& mode, int code, std::string_view data) {
+  return mode.terminator && code != 0 && data.find(static_cast<char>(code)) != data.npos;
+}
+
 void endRecord(std::string& out, const SymbolMode& mode, int amount) {
   if (mode.terminator && amount != 0) out += static_cast<char>(amount);
   out += "\r\n";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "elements/record.h"
 
@@ -32,6 +33,9 @@ SymbolMode terminatedMode(char letter);
 // Starts a record in out (replacing what it held): in terminator mode the line "T" with the
 // code as two lower-case hexadecimal digits and CR LF, otherwise nothing.
 void beginRecord(std::string& out, const SymbolMode& mode, int code);
+// True in terminator mode when the closing byte (code 1 to 99) occurs inside the data: the
+// printer would end the data there and read the rest of it as commands.
+bool cutByTerminator(const SymbolMode& mode, int code, std::string_view data);
 // Ends a record: in terminator mode the byte of the code (none for code 0); then CR LF and,
 // for A to D, the serial-increment line with the amount.
 void endRecord(std::string& out, const SymbolMode& mode, int amount);
