@@ -135,6 +135,61 @@ KOVA_API int K_Set_Darkness(int heat);
 
 /* ---- Two-dimensional symbols ------------------------------------------------------------- */
 
+/* The printer draws these symbols itself. x and y 0 to 9999 (written as row y, column x);
+ * rotation 1 to 4. Modes A, B, C, D add a serial increment of the data over the labels of the
+ * job by amount 0 to 99 (A and C need data that ends in a digit), N adds none; T (PDF417,
+ * MaxiCode, Data Matrix) is terminator mode: the data may hold CR and LF and is closed by the
+ * byte whose code is the amount (0 to 99; 0 closes it with no byte); data that holds that byte
+ * is refused with the function's parameter code (2021, 2001, 2005). */
+
+/* QR Code, full form. multiplier: index 0 to 61 into "0"-"9", "A"-"Z", "a"-"z"; size 0 to 999;
+ * model 1 or 2 (other values: no model); level H, Q, M, L in either case (other values: no
+ * level, mask or input mode); mask 0 to 8 (other values: none); inputMode A, a, M, m (other
+ * values: A); incMode A, B, C, D, N (upper case). Data sent as UTF-8.
+ * Returns 0, 2731 bad argument, 2723 bad incMode, 2722 data not ending in a digit, 3080, 3081. */
+KOVA_API int K_Bar2d_QR_M(int x, int y, int rotation, char multiplier, int size, int model,
+                          char level, int mask, char inputMode, char incMode, int amount,
+                          const wchar_t* data);
+/* QR Code, short form. multiplier: the character "1"-"9", "A"-"Z" or "a"-"z"; size 0 to 999;
+ * incMode A, B, C, D, N (upper case). Data sent as UTF-8.
+ * Returns 0, 2731 bad argument, 2733 bad incMode, 2732 data not ending in a digit, 3080, 3081. */
+KOVA_API int K_Bar2d_QR_A(int x, int y, int rotation, char multiplier, int size, char incMode,
+                          int amount, const wchar_t* data);
+/* PDF417 with rotation 1. mul1 (vertical) and mul2 (horizontal) 0 to 25; normal F or
+ * truncated T; security 0 to 8; ratio 0 to 99; rows 0 or 3 to 90; columns 0 to 30; incMode A,
+ * B, C, D, N, T in either case. Data in the code page of K_Set_CodePage.
+ * Returns 0, 2021 bad argument, 2022 bad rows, 2023 bad normal, 2024 (mode A) or 2025 (mode C)
+ * data not ending in a digit, 2026 bad incMode, 3080, 3081. */
+KOVA_API int K_Bar2d_PDF417(int x, int y, int mul1, int mul2, char normal, int security, int ratio,
+                            int rows, int columns, char incMode, int amount, const wchar_t* data);
+/* PDF417 with rotation 1 to 4; otherwise as K_Bar2d_PDF417. */
+KOVA_API int K_Bar2d_PDF417_Ori(int x, int y, int rotation, int mul1, int mul2, char normal,
+                                int security, int ratio, int rows, int columns, char incMode,
+                                int amount, const wchar_t* data);
+/* MaxiCode with rotation 1. Structured carrier header: postal code 0 to 99999, extension 0 to
+ * 9999, country 0 to 999, class of service 0 to 999; incMode A, B, C, D, N, T in either case.
+ * Data (null: none) in the code page of K_Set_CodePage.
+ * Returns 0, 2001 bad argument, 2002 (mode A) or 2003 (mode C) data not ending in a digit,
+ * 2004 bad incMode, 3080, 3081. */
+KOVA_API int K_Bar2d_Maxi(int x, int y, int postal, int extension, int country, int service,
+                          char incMode, int amount, const wchar_t* data);
+/* MaxiCode with rotation 1 to 4; otherwise as K_Bar2d_Maxi. */
+KOVA_API int K_Bar2d_Maxi_Ori(int x, int y, int rotation, int postal, int extension, int country,
+                              int service, char incMode, int amount, const wchar_t* data);
+/* Data Matrix ECC 200. mul1 0 to 23, mul2 1 to 24; kind 200 only; format 0 only; rows and
+ * columns even, 0 to 144 (0: chosen by the printer); incMode A, B, C, D, N, T in either case.
+ * Data in the code page of K_Set_CodePage.
+ * Returns 0, 2005 bad argument, 2006 data not ending in a digit, 2007 bad incMode, 3080, 3081. */
+KOVA_API int K_Bar2d_DataMatrix(int x, int y, int rotation, int mul1, int mul2, int kind,
+                                int format, int rows, int columns, char incMode, int amount,
+                                const wchar_t* data);
+/* RSS (GS1 DataBar). multiplier 0 to 9; size 0 to 999; type R, L, S, T, D or E (upper case);
+ * typeDigit 0 to 9; segments (type E only) even, 0 to 22; second data (null or empty: none)
+ * follows the data after "|". Texts in the code page of K_Set_CodePage.
+ * Returns 0, 2701 bad argument, 3080, 3081. */
+KOVA_API int K_Bar2d_RSS(int x, int y, int rotation, int multiplier, int size, char type,
+                         int typeDigit, int segments, const wchar_t* data, const wchar_t* second);
+
 /* Description of a symbol drawn as a picture (K_Bar2d_PDF417_Mvel, K_Bar2d_Maxi_Mvel): 24 int32
  * words, 96 bytes, passed by value. A word left 0 takes its default.
  *   [0]  symbology: 55 PDF417, 57 MaxiCode; 0 the one of the function
@@ -173,6 +228,10 @@ KOVA_API int Set_Darkness(int heat);
 /* older names: label elements */
 
 /* older names: two-dimensional symbols */
+KOVA_API int Bar2d_Maxi(int x, int y, int postal, int extension, int country, int service,
+                        char incMode, int amount, const wchar_t* data);
+KOVA_API int Bar2d_PDF417(int x, int y, int mul1, int mul2, char normal, int security, int ratio,
+                          int rows, int columns, char incMode, int amount, const wchar_t* data);
 
 /* older names: graphics */
 

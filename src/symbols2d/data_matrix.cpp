@@ -1,0 +1,66 @@
+#include "symbols2d/data_matrix.h"
+
+#include "core/checks.h"
+#include "core/text.h"
+#include "elements/record.h"
+#include "platform/digits.h"
+#include "platform/unicode.h"
+#include "symbols2d/errors.h"
+#include "symbols2d/symbol_mode.h"
+
+namespace kova::symbols2d {
+
+namespace {
+
+constexpr int kMaxPosition = 9999;
+constexpr unsigned kMaxFirstMultiplier = 23;
+constexpr int kMaxSecondMultiplier = 24;
+constexpr unsigned kMaxCells = 144;
+constexpr unsigned kMaxAmount = 99;
+// The only error-correction kind and format the printer draws.
+constexpr int kEcc200 = 200;
+constexpr int kFormat = 0;
+
+bool evenCells(int count) {
+  return atMostUnsigned(count, kMaxCells) && count % 2 == 0;
+}
+
+}  // namespace
+
+int bar2dDataMatrix(Driver& d, int x, int y, int rotation, int mul1, int mul2, int kind, int format,
+                    int rows, int columns, char incMode, int amount, const char16_t* data) {
+  const SymbolMode mode = terminatedMode(incMode);
+  const std::string bytes = toAnsi(d, platform::view16(data));
+  if (int rc = Checks(d, caption::kDataMatrix)
+                   .open()
+                   .that(inRange(x, 0, kMaxPosition), err::kDataMatrixVariable)
+                   .that(inRange(y, 0, kMaxPosition), err::kDataMatrixVariable)
+                   .that(inRange(rotation, 1, 4), err::kDataMatrixVariable)
+                   .that(atMostUnsigned(mul1, kMaxFirstMultiplier), err::kDataMatrixVariable)
+                   .that(inRange(mul2, 1, kMaxSecondMultiplier), err::kDataMatrixVariable)
+                   .that(format == kFormat, err::kDataMatrixVariable)
+                   .that(evenCells(rows), err::kDataMatrixVariable)
+                   .that(evenCells(columns), err::kDataMatrixVariable)
+                   .that(atMostUnsigned(amount, kMaxAmount), err::kDataMatrixVariable)
+                   .that(kind == kEcc200, err::kDataMatrixVariable)
+                   .text(data, err::kDataMatrixVariable)
+                   .that(mode.valid, err::kDataMatrixMode)
+                   .that(!mode.needsDigit() || elements::endsInDigit(platform::view16(data)),
+                         err::kDataMatrixNumeric)
+                   .that(!cutByTerminator(mode, amount, bytes), err::kDataMatrixVariable)
+                   .result())
+    return rc;
+
+  std::string& line = d.line_buf;
+  beginRecord(line, mode, amount);
+  line += elements::recordHead(rotation, "W1c", elements::multiplierChar(mul1),
+                               elements::multiplierChar(mul2), "000", y, x);
+  line += "2000";  // kind 200, format 0
+  platform::appendDec3(line, rows);
+  platform::appendDec3(line, columns);
+  line += bytes;
+  endRecord(line, mode, amount);
+  return elements::appendRecord(d, line, caption::kDataMatrix);
+}
+
+}  // namespace kova::symbols2d

@@ -1,0 +1,63 @@
+#include "symbols2d/rss.h"
+
+#include <string_view>
+
+#include "core/checks.h"
+#include "core/format.h"
+#include "core/text.h"
+#include "elements/record.h"
+#include "platform/digits.h"
+#include "platform/unicode.h"
+#include "symbols2d/errors.h"
+
+namespace kova::symbols2d {
+
+namespace {
+
+constexpr int kMaxPosition = 9999;
+constexpr int kMaxSize = 999;
+constexpr unsigned kMaxDigit = 9;
+constexpr unsigned kMaxSegments = 22;
+// The members of the family the printer knows; only the expanded one, E, has segments.
+constexpr std::string_view kTypes = "RLSTDE";
+constexpr char kExpanded = 'E';
+
+}  // namespace
+
+int bar2dRss(Driver& d, int x, int y, int rotation, int multiplier, int size, char type,
+             int typeDigit, int segments, const char16_t* data, const char16_t* second) {
+  const bool expanded = type == kExpanded;
+  if (int rc = Checks(d, caption::kRss)
+                   .open()
+                   .that(inRange(x, 0, kMaxPosition), err::kRssVariable)
+                   .that(inRange(y, 0, kMaxPosition), err::kRssVariable)
+                   .that(inRange(rotation, 1, 4), err::kRssVariable)
+                   .that(atMostUnsigned(multiplier, kMaxDigit), err::kRssVariable)
+                   .that(atMostUnsigned(typeDigit, kMaxDigit), err::kRssVariable)
+                   .that(inRange(size, 0, kMaxSize), err::kRssVariable)
+                   .that(kTypes.find(type) != std::string_view::npos, err::kRssVariable)
+                   .that(!expanded || (atMostUnsigned(segments, kMaxSegments) && segments % 2 == 0),
+                         err::kRssVariable)
+                   .text(data, err::kRssVariable)
+                   .result())
+    return rc;
+
+  const char digit = static_cast<char>('0' + multiplier);
+  std::string sizeField;
+  platform::appendDec3(sizeField, size);
+  std::string& line = d.line_buf;
+  line = elements::recordHead(rotation, "W1k", digit, digit, sizeField, y, x);
+  line += type;
+  line += static_cast<char>('0' + typeDigit);
+  line += "00";
+  if (expanded) appendDec2(line, segments);
+  line += toAnsi(d, platform::view16(data));
+  if (second && *second) {
+    line += '|';
+    line += toAnsi(d, platform::view16(second));
+  }
+  line += "\r\n";
+  return elements::appendRecord(d, line, caption::kRss);
+}
+
+}  // namespace kova::symbols2d
