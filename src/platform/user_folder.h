@@ -1,0 +1,32 @@
+// The per-user folder of the library ($XDG_CACHE_HOME/winkova, by default ~/.cache/winkova),
+// and private folders inside it for the files of one call.
+#pragma once
+
+#include <string>
+
+namespace kova::platform {
+
+// The folder, made (mode 0700) when missing; empty when it cannot be had.
+std::string userFolder();
+
+// A folder of its own for one call, made inside the per-user folder (or the system's temporary
+// folder when that cannot be had) and removed, with every file in it, when the object goes.
+class PrivateFolder {
+ public:
+  PrivateFolder();
+  ~PrivateFolder();
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  bool ok() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// True when a caller's name is a plain file name: not empty, not ".", no path separator, no
+// "..", no NUL. Names from callers that become part of a path must pass this.
+bool isPlainFileName(const std::string& name);
+
+}  // namespace kova::platform
