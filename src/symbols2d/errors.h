@@ -30,6 +30,10 @@ inline constexpr Failure kDataMatrixNumeric{2006, L"The data must be numeric."};
 inline constexpr Failure kDataMatrixMode{2007, L"The variable for mode is error."};
 // RSS.
 inline constexpr Failure kRssVariable{2701, L"Variable is error!"};
+// Symbols drawn as pictures.
+inline constexpr Failure kMaxiMvelVariable{2018, L"Variable is error!"};
+inline constexpr Failure kPdf417MvelVariable{2019, L"Variable is error!"};
+inline constexpr Failure kPdf417MvelCells{2020, L"columns or rows is error!"};
 }  // namespace err
 
 namespace caption {
@@ -39,6 +43,8 @@ inline constexpr const wchar_t* kPdf417 = L"On_Bar2d_PDF417()";
 inline constexpr const wchar_t* kMaxi = L"On_Bar2d_Maxi()";
 inline constexpr const wchar_t* kDataMatrix = L"K_Bar2d_DataMatrix()";
 inline constexpr const wchar_t* kRss = L"K_Bar2d_RSS()";
+inline constexpr const wchar_t* kBar2dPdf417Mvel = L"K_Bar2d_PDF417_Mvel()";
+inline constexpr const wchar_t* kBar2dMaxiMvel = L"K_Bar2d_Maxi_Mvel()";
 }  // namespace caption
 
 }  // namespace kova::symbols2d
