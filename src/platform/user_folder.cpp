@@ -66,8 +66,8 @@ PrivateFolder::~PrivateFolder() {
 
 bool isPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name.find("..") == std::string::npos &&
-         name.find('/') == std::string::npos &&
-         name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
+         name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find('\0') == std::string::npos;
 }
 
 }  // namespace kova::platform
