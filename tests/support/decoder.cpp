@@ -1,7 +1,6 @@
 #include "support/decoder.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <sstream>
 
 namespace kova::test {
@@ -9,9 +8,7 @@ namespace kova::test {
 namespace {
 
 std::string script() {
-  // The support folder stands beside the test data folder.
-  const char* data = std::getenv("KOVA_TEST_DATA");
-  return std::string(data ? data : "tests/data") + "/../support/decode_symbol.py";
+  return std::string(KOVA_TEST_SOURCE_DIR) + "/support/decode_symbol.py";
 }
 
 std::string fromHex(const std::string& hex) {
