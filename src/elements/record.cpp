@@ -63,4 +63,48 @@ int appendRecord(Driver& d, std::string_view record, const wchar_t* caption) {
   return putCommand(d, record, caption);
 }
 
+char asciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char asciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool hasLineBreak(std::u16string_view text) {
+  return text.find_first_of(u"\r\n") != std::u16string_view::npos;
+}
+
+bool dataKindUsesData(int kind) {
+  return kind == 0 || kind == 3 || kind == 4;
+}
+
+std::string definitionLine(int kind, std::string_view name, std::string_view text, int step) {
+  if (kind != 1 && kind != 2) return {};
+  std::string line = "\"";
+  line += name;
+  line += text;
+  line += '"';
+  if (kind == 1) {
+    if (step > 0) line += '+';
+    platform::appendDecimal(line, step);
+  }
+  line += "\r\n";
+  return line;
+}
+
+std::string dataPart(int kind, std::string_view data, std::string_view name, bool dataFirst) {
+  std::string part;
+  if (kind == 0) return std::string(data);
+  if (dataFirst) part += data;
+  if (kind == 3 || kind == 4) {
+    part += "\x02T";
+    part += data;
+  } else {
+    part += '@';
+    part += name;
+  }
+  return part;
+}
+
 }  // namespace kova::elements

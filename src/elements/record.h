@@ -36,4 +36,26 @@ inline constexpr char kMirrorLine[] = "M\r\n";
 // the room left, with command_buf unchanged.
 int appendRecord(Driver& d, std::string_view record, const wchar_t* caption);
 
+// The letter arguments (modes, types, units) are single bytes; only a to z and A to Z change.
+char asciiUpper(char c);
+char asciiLower(char c);
+
+// True when a caller's text holds a CR or LF. Such a text would end the record or line it is
+// written into and start another command, so record data, names and texts may not hold one.
+bool hasLineBreak(std::u16string_view text);
+
+// Data kinds of the MORVELL variants: the data alone (0), a counted field definition with a
+// reference to it (1), a field definition with a reference (2), a command STX "T" and the data
+// (3, 4), a reference to a field defined elsewhere (5).
+inline constexpr int kMaxDataKind = 5;
+// True when the data kind writes the caller's data into the record.
+bool dataKindUsesData(int kind);
+// The field definition line written before the record: for kind 1 a double quote, the name,
+// the text, a double quote, the signed step and CR LF; for kind 2 the same without the step;
+// empty for the other kinds. Name and text are already narrowed.
+std::string definitionLine(int kind, std::string_view name, std::string_view text, int step);
+// The data part of the record for a data kind: the data, "@" and the name, or STX "T" and the
+// data. With dataFirst (a type E barcode) kinds 1 to 5 write the data before that part.
+std::string dataPart(int kind, std::string_view data, std::string_view name, bool dataFirst);
+
 }  // namespace kova::elements
