@@ -11,7 +11,10 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 CXX=clang++ CC=clang cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKOVA_FUZZ=ON -DKOVA_SANITIZE=ON -DKOVA_TESTS=OFF >/dev/null
-cmake --build build/fuzz -j "$(nproc)"
+# Only the fuzz targets: the shared library does not link with clang's static sanitizer runtime.
+names=()
+for src in "${targets[@]}"; do names+=("$(basename "$src" .cpp)"); done
+cmake --build build/fuzz -j "$(nproc)" --target "${names[@]}"
 pids=()
 for src in "${targets[@]}"; do
   name=$(basename "$src" .cpp)
