@@ -130,27 +130,14 @@ int prnBarcode(Driver& d, int x, int y, int rotation, char type, int narrow, int
 int prnBarcodeMorvell(Driver& d, int x, int y, int rotation, char type, int narrow, int wide,
                       int height, char, int, const char16_t* data, int kind, const char16_t* name,
                       const char16_t* text, int, int step) {
-  const bool typeE = asciiUpper(type) == 'E';
-  const bool usesData = dataKindUsesData(kind) || typeE;
+  const FieldData field{data, kind, name, text, step, asciiUpper(type) == 'E'};
   Checks checks(d, caption::kPrnBarcodeMorvell);
   placeChecks(checks, x, y, rotation, narrow, wide, height)
-      .that(visibleType(type), err::kBarcodeVariable)
-      .that(inRange(kind, 0, kMaxDataKind), err::kBarcodeVariable)
-      .that(!usesData || data != nullptr, err::kBarcodeVariable)
-      .text(name, err::kBarcodeVariable)
-      .text(text, err::kBarcodeVariable)
-      .that(!hasLineBreak(platform::view16(data)), err::kBarcodeVariable)
-      .that(!hasLineBreak(platform::view16(name)), err::kBarcodeVariable)
-      .that(!hasLineBreak(platform::view16(text)), err::kBarcodeVariable);
+      .that(visibleType(type), err::kBarcodeVariable);
+  fieldDataChecks(checks, field, err::kBarcodeVariable);
   if (int rc = checks.result()) return rc;
-
-  const std::string fieldName = toLatin1(platform::view16(name));
-  const std::string converted = usesData ? toAnsi(d, platform::view16(data)) : std::string();
-  d.line_buf = definitionLine(kind, fieldName, toLatin1(platform::view16(text)), step);
-  d.line_buf += barcodeHead(rotation, type, narrow, wide, height, y, x);
-  d.line_buf += dataPart(kind, converted, fieldName, typeE);
-  d.line_buf += "\r\n";
-  return appendRecord(d, d.line_buf, caption::kPrnBarcodeMorvell);
+  return putFieldRecord(d, field, barcodeHead(rotation, type, narrow, wide, height, y, x),
+                        caption::kPrnBarcodeMorvell);
 }
 
 }  // namespace kova::elements

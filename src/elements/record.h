@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/checks.h"
 #include "core/driver.h"
 
 namespace kova::elements {
@@ -44,18 +45,27 @@ char asciiLower(char c);
 // written into and start another command, so record data, names and texts may not hold one.
 bool hasLineBreak(std::u16string_view text);
 
-// Data kinds of the MORVELL variants: the data alone (0), a counted field definition with a
-// reference to it (1), a field definition with a reference (2), a command STX "T" and the data
-// (3, 4), a reference to a field defined elsewhere (5).
-inline constexpr int kMaxDataKind = 5;
-// True when the data kind writes the caller's data into the record.
-bool dataKindUsesData(int kind);
-// The field definition line written before the record: for kind 1 a double quote, the name,
-// the text, a double quote, the signed step and CR LF; for kind 2 the same without the step;
-// empty for the other kinds. Name and text are already narrowed.
-std::string definitionLine(int kind, std::string_view name, std::string_view text, int step);
-// The data part of the record for a data kind: the data, "@" and the name, or STX "T" and the
-// data. With dataFirst (a type E barcode) kinds 1 to 5 write the data before that part.
-std::string dataPart(int kind, std::string_view data, std::string_view name, bool dataFirst);
+// The data arguments of the MORVELL variants. Data kinds: the data alone (0), a counted field
+// definition with a reference to it (1), a field definition with a reference (2), a command
+// STX "T" and the data (3, 4), a reference to a field defined elsewhere (5).
+struct FieldData {
+  static constexpr int kMaxKind = 5;
+  const char16_t* data;
+  int kind;
+  const char16_t* name;
+  const char16_t* text;
+  int step;
+  // Type E barcodes write the data before the reference or the command.
+  bool dataFirst;
+  // True when the record holds the caller's data.
+  bool usesData() const { return kind == 0 || kind == 3 || kind == 4 || dataFirst; }
+};
+// The checks of the data arguments: a known kind, data where the record holds it, name and
+// text, and no line break in any of them.
+Checks& fieldDataChecks(Checks& checks, const FieldData& f, const Failure& bad);
+// Builds and copies the record: for kinds 1 and 2 the field definition line (a double quote, the
+// name, the text, a double quote, for kind 1 the signed step, CR LF), then the head, the data
+// part of the kind and CR LF. The data goes in the code page, name and text narrowed to one byte.
+int putFieldRecord(Driver& d, const FieldData& f, std::string_view head, const wchar_t* caption);
 
 }  // namespace kova::elements

@@ -91,26 +91,12 @@ int prnTextMorvell(Driver& d, int x, int y, int rotation, int font, int size, in
                    char, int, const char16_t* data, int kind, const char16_t* name,
                    const char16_t* text, int, int step) {
   const TextPlace place{x, y, rotation, font, size, hmul, vmul};
-  const bool usesData = dataKindUsesData(kind);
+  const FieldData field{data, kind, name, text, step, false};
   Checks checks(d, caption::kPrnTextMorvell);
-  placeChecks(checks, place)
-      .that(fontHasSize(font, size), err::kTextVariable)
-      .that(inRange(kind, 0, kMaxDataKind), err::kTextVariable)
-      .that(!usesData || data != nullptr, err::kTextVariable)
-      .text(name, err::kTextVariable)
-      .text(text, err::kTextVariable)
-      .that(!hasLineBreak(platform::view16(data)), err::kTextVariable)
-      .that(!hasLineBreak(platform::view16(name)), err::kTextVariable)
-      .that(!hasLineBreak(platform::view16(text)), err::kTextVariable);
+  placeChecks(checks, place).that(fontHasSize(font, size), err::kTextVariable);
+  fieldDataChecks(checks, field, err::kTextVariable);
   if (int rc = checks.result()) return rc;
-
-  const std::string fieldName = toLatin1(platform::view16(name));
-  const std::string converted = usesData ? toAnsi(d, platform::view16(data)) : std::string();
-  d.line_buf = definitionLine(kind, fieldName, toLatin1(platform::view16(text)), step);
-  d.line_buf += textHead(place);
-  d.line_buf += dataPart(kind, converted, fieldName, false);
-  d.line_buf += "\r\n";
-  return appendRecord(d, d.line_buf, caption::kPrnTextMorvell);
+  return putFieldRecord(d, field, textHead(place), caption::kPrnTextMorvell);
 }
 
 }  // namespace kova::elements

@@ -25,26 +25,26 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-enum class ReadResult { Ok, CannotOpen, NoMemory };
-
-// Reads a whole file. The file is closed on every path; on a failure `out` is empty.
-ReadResult readWholeFile(std::u16string_view path, std::string& out) {
+// Reads a whole file: 0, or the failure reported (cannotOpen also for a file that cannot be
+// read). The file is closed on every path; on a failure `out` holds nothing.
+int readWholeFile(Driver& d, std::u16string_view path, std::string& out, const Failure& cannotOpen,
+                  const Failure& noMemory, const wchar_t* caption) {
   out.clear();
   File f(std::fopen(platform::utf16ToUtf8(path).c_str(), "rbe"));
-  if (!f) return ReadResult::CannotOpen;
+  if (!f) return d.fail(cannotOpen, caption);
   try {
     char chunk[1 << 16];
     size_t n;
     while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) out.append(chunk, n);
   } catch (const std::bad_alloc&) {
     std::string().swap(out);
-    return ReadResult::NoMemory;
+    return d.fail(noMemory, caption);
   }
   if (std::ferror(f.get())) {
     std::string().swap(out);
-    return ReadResult::CannotOpen;
+    return d.fail(cannotOpen, caption);
   }
-  return ReadResult::Ok;
+  return 0;
 }
 
 void appendRecallLine(std::string& lines, std::string_view name) {
@@ -157,14 +157,9 @@ int setForm(Driver& d, const char16_t* path, const char16_t* name, int module) {
                    .result())
     return rc;
   std::string job;
-  switch (readWholeFile(platform::view16(path), job)) {
-    case ReadResult::Ok:
-      break;
-    case ReadResult::CannotOpen:
-      return d.fail(err::kSetFormOpen, caption::kSetForm);
-    case ReadResult::NoMemory:
-      return d.fail(err::kSetFormMemory, caption::kSetForm);
-  }
+  if (int rc = readWholeFile(d, platform::view16(path), job, err::kSetFormOpen, err::kSetFormMemory,
+                             caption::kSetForm))
+    return rc;
   job.resize(formKeptLength(job));
   job += 's';
   job += module == 1 ? 'A' : 'B';
@@ -182,14 +177,9 @@ int initialSetting(Driver& d, int kind, const char16_t* text) {
     return rc;
   if (kind == 0) return AppendToSend(d, toLatin1(platform::view16(text)));
   std::string bytes;
-  switch (readWholeFile(platform::view16(text), bytes)) {
-    case ReadResult::Ok:
-      break;
-    case ReadResult::CannotOpen:
-      return d.fail(err::kInitialOpen, caption::kInitialSetting);
-    case ReadResult::NoMemory:
-      return d.fail(err::kInitialMemory, caption::kInitialSetting);
-  }
+  if (int rc = readWholeFile(d, platform::view16(text), bytes, err::kInitialOpen,
+                             err::kInitialMemory, caption::kInitialSetting))
+    return rc;
   return AppendToSend(d, bytes);
 }
 
