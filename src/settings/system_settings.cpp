@@ -1,7 +1,5 @@
 #include "settings/system_settings.h"
 
-#include <cstring>
-
 #include "core/append.h"
 #include "core/checks.h"
 #include "core/format.h"

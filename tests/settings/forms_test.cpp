@@ -133,13 +133,15 @@ class TempFile {
     path_ = std::filesystem::temp_directory_path() /
             ("kova-form-" + std::to_string(::getpid()) + "-" + std::to_string(++count_));
     std::ofstream(path_, std::ios::binary) << bytes;
+    path16_ = path_.u16string();
   }
   ~TempFile() { std::filesystem::remove(path_); }
-  std::u16string path() const { return path_.u16string(); }
+  const std::u16string& path() const { return path16_; }
 
  private:
   static inline int count_ = 0;
   std::filesystem::path path_;
+  std::u16string path16_;
 };
 
 struct FormFile {
