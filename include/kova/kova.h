@@ -193,9 +193,10 @@ KOVA_API int K_Initial_Setting(int kind, const wchar_t* text);
 
 /* Element functions return 0, their codes, 3080, or 3081 when the record does not fit the room
  * left for the label's records. x and y are 0 to 9999. Texts may not hold CR or LF. */
-/* Resident-font text: rotation 1 to 4; font 0 to 9, 11, 12 (size 0 to 999 for font 9, 0 to 9
- * for 11 and 12, unused otherwise); multipliers 0 to 24; mode N, A (+amount), B (>), C (-),
- * D (<) or M (mirrored), either case; amount 0 to 99. Data in the code page of K_Set_CodePage.
+/* Resident-font text: rotation 1 to 4; font 0 to 9, 11, 12; size 0 to 999 (written for font 9;
+ * fonts 11 and 12 take 0 to 9; fonts 0 to 8 write "000"); multipliers 0 to 24; mode N, A
+ * (+amount), B (>), C (-), D (<) or M (mirrored), either case; amount 0 to 99 in every mode.
+ * Data in the code page of K_Set_CodePage.
  * Returns 2381 bad argument, 2384 bad mode, 2382 / 2383 mode A / C and data not ending in a
  * digit. */
 KOVA_API int K_Prn_Text(int x, int y, int rotation, int font, int size, int hmul, int vmul,

@@ -37,6 +37,14 @@ TEST(SettingsEntries, WorkedExamplesReachTheFile) {
   EXPECT_EQ(K_Print_Form(0, 1, 1, 1, 1, L"A,,B"), 2282);
   EXPECT_EQ(K_Print_Form(0, 1, 1, 2, 1, L"AB;,CD,EF"), 0);
   EXPECT_EQ(K_Set_Logic(0), 0);
+  // A saved label stored as form F1 in module B: cut before its Q line, the store line after.
+  const std::string saved = path + ".saved";
+  std::ofstream(saved, std::ios::binary) << "\x02L\r\nD11\r\n121100000200010ABC\r\nQ0002\r\nE\r\n";
+  EXPECT_EQ(K_Set_Form(std::wstring(saved.begin(), saved.end()).c_str(), L"F1", 3), 2521);
+  EXPECT_EQ(K_Set_Form(std::wstring(saved.begin(), saved.end()).c_str(), L"F1", 2), 0);
+  std::remove(saved.c_str());
+  EXPECT_EQ(K_Initial_Setting(2, L"x"), 2221);
+  EXPECT_EQ(K_Print_Out(0, 1, 1, 1, 1), 0);
   K_ClosePrn();
   EXPECT_EQ(K_Set_Darkness(1), 3080);
 
@@ -54,7 +62,10 @@ TEST(SettingsEntries, WorkedExamplesReachTheFile) {
                                 "M\r\n^01\r\nQ0001\r\n:0003\r\nE\r\n"
                                 // the form label: recall lines, then the label's own lines
                                 "\x02L\r\nrAB,CD\r\nrEF\r\nA2\r\nD11\r\n^01\r\nQ0002\r\n:0003\r\n"
-                                "E\r\n"));
+                                "E\r\n"
+                                // the stored form travels ahead of the next label
+                                "\x02L\r\nD11\r\n121100000200010ABC\r\nsBF1\r\n"
+                                "\x02L\r\nD11\r\n^01\r\nQ0001\r\n:0003\r\nE\r\n"));
 }
 
 }  // namespace
