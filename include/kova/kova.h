@@ -128,10 +128,106 @@ KOVA_API int K_Get_DLL_VersionA(int nShowMessage);
 
 /* ---- Printer and label settings ---------------------------------------------------------- */
 
+/* Label-format settings. Darkness, speed, the second margin and the mirror line apply to the
+ * next label only; logic and cutting last for the process (they need no connection). */
 /* "H" and the heat 0 to 20, for the next label. Returns 0, 2481, 3080 or 3081. */
 KOVA_API int K_Set_Darkness(int heat);
+/* "P" and the speed letter A to W (either case), for the next label. Returns 0, 2641, 3080,
+ * 3081. */
+KOVA_API int K_Set_Speed(char speed);
+/* Queues STX "O" and first (0 to 9999); unless second is -1, "C" and second (0 to 9999) for the
+ * next label. Returns 0, 2561, 3070, 3080, 3081 (nothing written on a refusal). */
+KOVA_API int K_Set_Margin(int first, int second);
+/* Puts the mirror line "M" among the records of the next label. */
+KOVA_API void K_Set_Mirror(void);
+/* Print-mode line of every later job: 0 none, 1 "A1", 2 "A2". Returns 0 or 2689. */
+KOVA_API int K_Set_Logic(int logic);
+/* Cut line ":" and count (1 to 9999) after the Q line of every later job; cannot be switched
+ * off. Returns 0 or 2461. */
+KOVA_API int K_Set_Cutting(int count);
+
+/* Printer system settings, queued ahead of the next label. Each returns 0, its code, 3070 or
+ * 3080. */
+/* STX "f" and back (220 to 999). 2441. */
+KOVA_API int K_Set_Backfeed(int back);
+/* STX "S" and rate (A to K, either case). 2501. */
+KOVA_API int K_Set_Feed(char rate);
+/* status 1 queues STX "qB"; 0 and 2 nothing. 2541. */
+KOVA_API int K_Set_FlashMemory(int status);
+/* type c (STX "c" and continuous 0 to 9999), e or r, either case. 2621 continuous, 2622 type. */
+KOVA_API int K_Set_Sensor_Mode(char type, int continuous);
+/* transfer 0 none, 1 thermal transfer, 2 direct thermal; cut_peel 0, 1, 4 (STX "V"), 9 none;
+ * length 0 none or 1 to 1200 (STX "M"); zero 0 or 1 ("z" for the next label, may give 3081);
+ * pause 0, 1 (STX "J"), 2 (STX "j"). Arguments are taken in this order, each command queued
+ * after its own check: a refusal (2661 to 2665) keeps the commands of earlier arguments. */
+KOVA_API int K_Set_Syssetting(int transfer, int cut_peel, int length, int zero, int pause);
+/* STX "m" (metric) or STX "n" (inch), either case. 2681. */
+KOVA_API int K_Set_Unit(char unit);
+/* STX "KI5" and gap (0 to 36). 2690. */
+KOVA_API int K_Set_Gap(int gap);
+/* STX "KW" and the label width (1 to 9999). 2670. */
+KOVA_API int K_Set_LabelVer(int width);
+/* Queues the bytes of text unchanged, no CR LF added; null or empty queues nothing. */
+KOVA_API int K_Set_Label_Length_Gap(const char* text);
+/* STX "KI9": baud 0 to 9, parity 0 N / 1 E / 2 O, data 7 or 8, stop 1 or 2. 2581. */
+KOVA_API int K_Set_Prncomport(int baud, int parity, int data, int stop);
+
+/* Stored forms. */
+/* Prints a label recalling the stored forms of names (comma-separated, ";," for a comma inside
+ * a name of at most 31 characters): dotsA, dotsB 1 or more, copies 1 to 99, quantity 1 to 9999.
+ * Returns 0; 2281 bad argument, over-long name or a CR or LF in the list; 2282 two separating
+ * commas together; 3081 the recall lines do not fit the label head; 1000, 3070, 3080. Commands
+ * queued to follow a label wait for the next K_Print_Out. */
+KOVA_API int K_Print_Form(int context, int dotsA, int dotsB, int quantity, int copies,
+                          const wchar_t* names);
+/* Queues the saved label file at path up to its Q line (or end line) and the store line "sA"
+ * (module 1) or "sB" (module 2) with name (1 to 196 characters, no CR or LF). Returns 0; 2521
+ * bad name, module or null path; 2522 the file cannot be read; 2523 no memory; 3070; 3080. */
+KOVA_API int K_Set_Form(const wchar_t* path, const wchar_t* name, int module);
+/* kind 0 queues the text (its characters up to U+00FF, one byte each, ending before the first
+ * above); kind 1 queues the bytes of the file at that path. Returns 0; 2221 bad kind or null or
+ * empty text; 2222 the file cannot be read; 2223 no memory; 3070; 3080. */
+KOVA_API int K_Initial_Setting(int kind, const wchar_t* text);
 
 /* ---- Label elements: text, lines and boxes, linear barcodes, Chinese font files ---------- */
+
+/* Element functions return 0, their codes, 3080, or 3081 when the record does not fit the room
+ * left for the label's records. x and y are 0 to 9999. Texts may not hold CR or LF. */
+/* Resident-font text: rotation 1 to 4; font 0 to 9, 11, 12; size 0 to 999 (written for font 9;
+ * fonts 11 and 12 take 0 to 9; fonts 0 to 8 write "000"); multipliers 0 to 24; mode N, A
+ * (+amount), B (>), C (-), D (<) or M (mirrored), either case; amount 0 to 99 in every mode.
+ * Data in the code page of K_Set_CodePage.
+ * Returns 2381 bad argument, 2384 bad mode, 2382 / 2383 mode A / C and data not ending in a
+ * digit. */
+KOVA_API int K_Prn_Text(int x, int y, int rotation, int font, int size, int hmul, int vmul,
+                        char mode, int amount, const wchar_t* data);
+/* Text with a data kind: 0 the data, 1 a counted field definition (name, text, step) and its
+ * reference, 2 a field definition and its reference, 3 and 4 STX "T" and the data, 5 a
+ * reference. Name and text are required (characters up to U+00FF). Arguments 8, 9 and 14 are
+ * not used. Returns 2381. */
+KOVA_API int K_Prn_Text_MORVELL(int x, int y, int rotation, int font, int size, int hmul, int vmul,
+                                char unusedMode, int unusedAmount, const wchar_t* data, int kind,
+                                const wchar_t* name, const wchar_t* text, int unusedValue,
+                                int step);
+/* Linear barcode of type letter (A to T, V, either case), narrow and wide bar widths 0 to 25,
+ * height 0 to 999, mode N, A, B, C, D, amount 0 to 99. Data up to U+00FF, checked by the
+ * symbology's rules. Returns 2341 bad argument, 2342 to 2366 data rules, 2367 bad type, 2370 bad
+ * mode, 2368 / 2369 mode A / C and data not ending in a digit. */
+KOVA_API int K_Prn_Barcode(int x, int y, int rotation, char type, int narrow, int wide, int height,
+                           char mode, int amount, const wchar_t* data);
+/* Barcode with a data kind as K_Prn_Text_MORVELL; the type is not checked (type E writes the
+ * data before the reference or command). Returns 2341. */
+KOVA_API int K_Prn_Barcode_MORVELL(int x, int y, int rotation, char type, int narrow, int wide,
+                                   int height, char unusedMode, int unusedAmount,
+                                   const wchar_t* data, int kind, const wchar_t* name,
+                                   const wchar_t* text, int unusedValue, int step);
+/* Line of width and height (0 to 9999); mode A adds the print-mode lines "A2" before and "A1"
+ * after, N nothing, either case. Returns 2141 bad value, 2142 bad mode. */
+KOVA_API int K_Draw_Line(char mode, int x, int y, int width, int height);
+/* Box of width, height and two frame thicknesses (0 to 9999); modes as K_Draw_Line. Returns
+ * 2081 bad value, 2082 bad mode. */
+KOVA_API int K_Draw_Box(char mode, int x, int y, int width, int height, int thickness1,
+                        int thickness2);
 
 /* ---- Two-dimensional symbols ------------------------------------------------------------- */
 
@@ -225,7 +321,26 @@ KOVA_API int CreatePrn(int selection, const wchar_t* name);
 KOVA_API int Feed_Label(void);
 KOVA_API int Print_Out(int context, int dotsA, int dotsB, int quantity, int copies);
 KOVA_API int Set_Darkness(int heat);
+KOVA_API int Initial_Setting(int kind, const wchar_t* text);
+KOVA_API int Print_Form(int context, int dotsA, int dotsB, int quantity, int copies,
+                        const wchar_t* names);
+KOVA_API int Set_Backfeed(int back);
+KOVA_API int Set_Cutting(int count);
+KOVA_API int Set_Feed(char rate);
+KOVA_API int Set_Form(const wchar_t* path, const wchar_t* name, int module);
+KOVA_API int Set_Margin(int first, int second);
+KOVA_API int Set_Sensor_Mode(char type, int continuous);
+KOVA_API int Set_Speed(char speed);
+KOVA_API int Set_Syssetting(int transfer, int cut_peel, int length, int zero, int pause);
+KOVA_API int Set_Unit(char unit);
 /* older names: label elements */
+KOVA_API int Draw_Box(char mode, int x, int y, int width, int height, int thickness1,
+                      int thickness2);
+KOVA_API int Draw_Line(char mode, int x, int y, int width, int height);
+KOVA_API int Prn_Barcode(int x, int y, int rotation, char type, int narrow, int wide, int height,
+                         char mode, int amount, const wchar_t* data);
+KOVA_API int Prn_Text(int x, int y, int rotation, int font, int size, int hmul, int vmul, char mode,
+                      int amount, const wchar_t* data);
 
 /* older names: two-dimensional symbols */
 KOVA_API int Bar2d_Maxi(int x, int y, int postal, int extension, int country, int service,

@@ -35,12 +35,13 @@ size_t writePrintModeAndDLine(const Driver& d, long long dotsA, long long dotsB,
   return static_cast<size_t>(p - out);
 }
 
-void clearLabelState(Driver& d) {
+// Commands queued to follow a label are dropped only once a job has carried them.
+void clearLabelState(Driver& d, bool afterSent) {
   d.send_buf.len = 0;
   d.command_buf.clear();
   d.set_buf.clear();
   d.set_buf.put(text::kLabelHead);
-  d.after_buf.clear();
+  if (afterSent) d.after_buf.clear();
   d.label_printed = 1;
 }
 
@@ -93,7 +94,7 @@ int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
       d.ports.ChanWrite(plan.context, d.job_number, d.send_buf.len, d.send_buf.block, mode);
   if (written != d.send_buf.len) return rollBack(d.fail(err::kShortWrite, caption));
 
-  if (plan.clear == ClearRule::Always || d.label_printed == 1) clearLabelState(d);
+  if (plan.clear == ClearRule::Always || d.label_printed == 1) clearLabelState(d, plan.withAfter);
   return 0;
 }
 

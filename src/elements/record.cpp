@@ -5,7 +5,9 @@
 #include "core/checks.h"
 #include "core/errors.h"
 #include "core/format.h"
+#include "core/text.h"
 #include "platform/digits.h"
+#include "platform/unicode.h"
 
 namespace kova::elements {
 
@@ -131,6 +133,63 @@ int appendRecord(Driver& d, std::string_view before, const RecordFields& f, std:
 
 int appendRecord(Driver& d, std::string_view record, const wchar_t* caption) {
   return putCommand(d, record, caption);
+}
+
+char asciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char asciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool hasLineBreak(std::u16string_view text) {
+  return text.find_first_of(u"\r\n") != std::u16string_view::npos;
+}
+
+namespace {
+
+std::string definitionLine(const FieldData& f, std::string_view name) {
+  if (f.kind != 1 && f.kind != 2) return {};
+  std::string line = "\"";
+  line += name;
+  line += toLatin1(platform::view16(f.text));
+  line += '"';
+  if (f.kind == 1) {
+    if (f.step > 0) line += '+';
+    platform::appendDecimal(line, f.step);
+  }
+  line += "\r\n";
+  return line;
+}
+
+}  // namespace
+
+Checks& fieldDataChecks(Checks& checks, const FieldData& f, const Failure& bad) {
+  return checks.that(inRange(f.kind, 0, FieldData::kMaxKind), bad)
+      .that(!f.usesData() || f.data != nullptr, bad)
+      .text(f.name, bad)
+      .text(f.text, bad)
+      .that(!hasLineBreak(platform::view16(f.data)), bad)
+      .that(!hasLineBreak(platform::view16(f.name)), bad)
+      .that(!hasLineBreak(platform::view16(f.text)), bad);
+}
+
+int putFieldRecord(Driver& d, const FieldData& f, std::string_view head, const wchar_t* caption) {
+  const std::string name = toLatin1(platform::view16(f.name));
+  const std::string data = f.usesData() ? toAnsi(d, platform::view16(f.data)) : std::string();
+  d.line_buf = definitionLine(f, name);
+  d.line_buf += head;
+  if (f.kind == 0 || f.dataFirst) d.line_buf += data;
+  if (f.kind == 3 || f.kind == 4) {
+    d.line_buf += "\x02T";
+    d.line_buf += data;
+  } else if (f.kind != 0) {
+    d.line_buf += '@';
+    d.line_buf += name;
+  }
+  d.line_buf += "\r\n";
+  return appendRecord(d, d.line_buf, caption);
 }
 
 }  // namespace kova::elements

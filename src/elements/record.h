@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/checks.h"
 #include "core/driver.h"
 
 namespace kova::elements {
@@ -54,5 +55,36 @@ inline constexpr char kMirrorLine[] = "M\r\n";
 // Copies the finished record (with its lines) to command_buf: 0, or 3081 when it does not fit
 // the room left, with command_buf unchanged.
 int appendRecord(Driver& d, std::string_view record, const wchar_t* caption);
+
+// The letter arguments (modes, types, units) are single bytes; only a to z and A to Z change.
+char asciiUpper(char c);
+char asciiLower(char c);
+
+// True when a caller's text holds a CR or LF. Such a text would end the record or line it is
+// written into and start another command, so record data, names and texts may not hold one.
+bool hasLineBreak(std::u16string_view text);
+
+// The data arguments of the MORVELL variants. Data kinds: the data alone (0), a counted field
+// definition with a reference to it (1), a field definition with a reference (2), a command
+// STX "T" and the data (3, 4), a reference to a field defined elsewhere (5).
+struct FieldData {
+  static constexpr int kMaxKind = 5;
+  const char16_t* data;
+  int kind;
+  const char16_t* name;
+  const char16_t* text;
+  int step;
+  // Type E barcodes write the data before the reference or the command.
+  bool dataFirst;
+  // True when the record holds the caller's data.
+  bool usesData() const { return kind == 0 || kind == 3 || kind == 4 || dataFirst; }
+};
+// The checks of the data arguments: a known kind, data where the record holds it, name and
+// text, and no line break in any of them.
+Checks& fieldDataChecks(Checks& checks, const FieldData& f, const Failure& bad);
+// Builds and copies the record: for kinds 1 and 2 the field definition line (a double quote, the
+// name, the text, a double quote, for kind 1 the signed step, CR LF), then the head, the data
+// part of the kind and CR LF. The data goes in the code page, name and text narrowed to one byte.
+int putFieldRecord(Driver& d, const FieldData& f, std::string_view head, const wchar_t* caption);
 
 }  // namespace kova::elements

@@ -1,0 +1,71 @@
+#include "elements/lines.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "core/checks.h"
+#include "elements/errors.h"
+#include "elements/record.h"
+#include "platform/digits.h"
+
+namespace kova::elements {
+
+namespace {
+
+// The fixed head of line and box records up to the row.
+constexpr char kShapeHead[] = "1X11000";
+
+// True when every value fits a four-digit field.
+bool allFourDigits(std::initializer_list<int> values) {
+  for (int v : values)
+    if (!fitsDigits(v, 4)) return false;
+  return true;
+}
+
+// Builds the record of letter `shape` and its four-digit values, in mode A between the
+// print-mode lines, and copies it to command_buf.
+int putShape(Driver& d, char mode, int x, int y, char shape, std::initializer_list<int> values,
+             const wchar_t* caption) {
+  const bool modeA = asciiUpper(mode) == 'A';
+  d.line_buf.clear();
+  if (modeA) d.line_buf += "A2\r\n";
+  d.line_buf += kShapeHead;
+  platform::appendDec4(d.line_buf, y);
+  platform::appendDec4(d.line_buf, x);
+  d.line_buf += shape;
+  for (int v : values) platform::appendDec4(d.line_buf, v);
+  d.line_buf += "\r\n";
+  if (modeA) d.line_buf += "A1\r\n";
+  return appendRecord(d, d.line_buf, caption);
+}
+
+bool knownMode(char mode) {
+  const char letter = asciiUpper(mode);
+  return letter == 'A' || letter == 'N';
+}
+
+}  // namespace
+
+int drawLine(Driver& d, char mode, int x, int y, int width, int height) {
+  if (int rc = Checks(d, caption::kDrawLine)
+                   .open()
+                   .that(allFourDigits({x, y, width, height}), err::kLineVariable)
+                   .that(knownMode(mode), err::kLineMode)
+                   .result())
+    return rc;
+  return putShape(d, mode, x, y, 'l', {width, height}, caption::kDrawLine);
+}
+
+int drawBox(Driver& d, char mode, int x, int y, int width, int height, int thickness1,
+            int thickness2) {
+  if (int rc =
+          Checks(d, caption::kDrawBox)
+              .open()
+              .that(allFourDigits({x, y, width, height, thickness1, thickness2}), err::kBoxVariable)
+              .that(knownMode(mode), err::kBoxMode)
+              .result())
+    return rc;
+  return putShape(d, mode, x, y, 'b', {width, height, thickness1, thickness2}, caption::kDrawBox);
+}
+
+}  // namespace kova::elements

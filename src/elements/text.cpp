@@ -1,0 +1,102 @@
+#include "elements/text.h"
+
+#include "core/checks.h"
+#include "core/text.h"
+#include "elements/errors.h"
+#include "elements/record.h"
+#include "platform/digits.h"
+#include "platform/unicode.h"
+
+namespace kova::elements {
+
+namespace {
+
+constexpr unsigned kMaxMultiplier = 24;
+constexpr unsigned kMaxFont = 12;
+constexpr unsigned kMaxSize = 999;
+constexpr unsigned kMaxAmount = 99;
+// Fonts 11 and 12 carry their size as one digit after "00".
+constexpr int kMaxSmallFontSize = 9;
+
+// Font 10 has no font character; fonts 11 and 12 hold sizes up to 9 only.
+bool fontHasSize(int font, int size) {
+  if (font == 10) return false;
+  if (font == 11 || font == 12) return size <= kMaxSmallFontSize;
+  return true;
+}
+
+// The checks both text functions share, in their order: position, rotation, multipliers, font,
+// size.
+Checks& placeChecks(Checks& checks, const TextPlace& p) {
+  const Failure& bad = err::kTextVariable;
+  return checks.open()
+      .that(fitsDigits(p.x, 4), bad)
+      .that(fitsDigits(p.y, 4), bad)
+      .that(inRange(p.rotation, 1, 4), bad)
+      .that(atMostUnsigned(p.hmul, kMaxMultiplier), bad)
+      .that(atMostUnsigned(p.vmul, kMaxMultiplier), bad)
+      .that(atMostUnsigned(p.font, kMaxFont), bad)
+      .that(atMostUnsigned(p.size, kMaxSize), bad);
+}
+
+}  // namespace
+
+std::string textHead(const TextPlace& p) {
+  char type;
+  std::string size;
+  if (p.font <= 8) {
+    type = static_cast<char>('0' + p.font);
+    size = "000";
+  } else if (p.font == 9) {
+    type = '9';
+    platform::appendDec3(size, p.size);
+  } else {
+    type = p.font == 11 ? ':' : ';';
+    size = "00";
+    size += static_cast<char>('0' + p.size);
+  }
+  return recordHead(p.rotation, std::string_view(&type, 1), multiplierChar(p.hmul),
+                    multiplierChar(p.vmul), size, p.y, p.x);
+}
+
+int prnText(Driver& d, int x, int y, int rotation, int font, int size, int hmul, int vmul,
+            char mode, int amount, const char16_t* data) {
+  const TextPlace place{x, y, rotation, font, size, hmul, vmul};
+  const std::u16string_view text = platform::view16(data);
+  const char letter = asciiUpper(mode);
+  Increment inc = Increment::None;
+  const bool mirrored = letter == 'M';
+  const bool knownMode = mirrored || incrementOf(letter, inc);
+  Checks checks(d, caption::kPrnText);
+  placeChecks(checks, place)
+      .that(atMostUnsigned(amount, kMaxAmount), err::kTextVariable)
+      .that(fontHasSize(font, size), err::kTextVariable)
+      .text(data, err::kTextVariable)
+      .that(!hasLineBreak(text), err::kTextVariable)
+      .that(knownMode, err::kTextMode)
+      .that(inc != Increment::Up || endsInDigit(text), err::kTextNumericUp)
+      .that(inc != Increment::Down || endsInDigit(text), err::kTextNumericDown);
+  if (int rc = checks.result()) return rc;
+
+  d.line_buf.clear();
+  if (mirrored) d.line_buf += kMirrorLine;
+  d.line_buf += textHead(place);
+  d.line_buf += toAnsi(d, text);
+  d.line_buf += "\r\n";
+  d.line_buf += mirrored ? std::string(kMirrorLine) : incrementLine(inc, amount);
+  return appendRecord(d, d.line_buf, caption::kPrnText);
+}
+
+int prnTextMorvell(Driver& d, int x, int y, int rotation, int font, int size, int hmul, int vmul,
+                   char, int, const char16_t* data, int kind, const char16_t* name,
+                   const char16_t* text, int, int step) {
+  const TextPlace place{x, y, rotation, font, size, hmul, vmul};
+  const FieldData field{data, kind, name, text, step, false};
+  Checks checks(d, caption::kPrnTextMorvell);
+  placeChecks(checks, place).that(fontHasSize(font, size), err::kTextVariable);
+  fieldDataChecks(checks, field, err::kTextVariable);
+  if (int rc = checks.result()) return rc;
+  return putFieldRecord(d, field, textHead(place), caption::kPrnTextMorvell);
+}
+
+}  // namespace kova::elements
