@@ -15,8 +15,6 @@ namespace {
 
 // Graphics of one MORVELL job are limited to 2 MiB.
 constexpr uint32_t kMorvellGraphLimit = 2097152;
-constexpr int kMaxCopies = 99;
-constexpr int kMaxQuantity = 9999;
 
 // The print-mode line of the logic mode and the D line, written at out (room for 64 bytes).
 size_t writePrintModeAndDLine(const Driver& d, long long dotsA, long long dotsB, char* out) {

@@ -8,6 +8,10 @@
 
 namespace kova::core {
 
+// The copies line holds two digits, the quantity line four.
+inline constexpr int kMaxCopies = 99;
+inline constexpr int kMaxQuantity = 9999;
+
 // When a written job clears the label state.
 enum class ClearRule {
   Always,     // an ordinary label

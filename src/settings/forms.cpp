@@ -16,8 +16,6 @@ namespace kova::settings {
 
 namespace {
 
-constexpr int kMaxCopies = 99;
-constexpr int kMaxQuantity = 9999;
 constexpr size_t kMaxFormName = 196;
 
 struct FileCloser {
@@ -119,8 +117,8 @@ int printForm(Driver& d, int context, int dotsA, int dotsB, int quantity, int co
   const std::u16string_view list = platform::view16(names);
   if (int rc = Checks(d, caption::kPrintForm)
                    .open()
-                   .that(inRange(quantity, 1, kMaxQuantity), err::kPrintFormVariable)
-                   .that(inRange(copies, 1, kMaxCopies), err::kPrintFormVariable)
+                   .that(inRange(quantity, 1, core::kMaxQuantity), err::kPrintFormVariable)
+                   .that(inRange(copies, 1, core::kMaxCopies), err::kPrintFormVariable)
                    .that(dotsA >= 1, err::kPrintFormVariable)
                    .that(dotsB >= 1, err::kPrintFormVariable)
                    .nonEmpty(names, err::kPrintFormVariable)
@@ -128,7 +126,8 @@ int printForm(Driver& d, int context, int dotsA, int dotsB, int quantity, int co
                    .result())
     return rc;
   core::JobPlan plan;
-  switch (formRecallLines(toLatin1(list), plan.headLines)) {
+  std::string recallLines;
+  switch (formRecallLines(toLatin1(list), recallLines)) {
     case FormListResult::Ok:
       break;
     case FormListResult::NameTooLong:
@@ -136,10 +135,15 @@ int printForm(Driver& d, int context, int dotsA, int dotsB, int quantity, int co
     case FormListResult::CommasTogether:
       return d.fail(err::kPrintFormCommas, caption::kPrintForm);
   }
+  std::string trailer;
+  core::appendCopiesAndQuantity(trailer, copies, quantity);
+  core::appendOptionLines(d, trailer);
+  trailer += "E\r\n";
+  plan.headLines = recallLines;
   plan.context = context;
   plan.dotsA = dotsA;
   plan.dotsB = dotsB;
-  plan.trailer = core::copiesAndQuantity(d, copies, quantity) + core::optionLines(d) + "E\r\n";
+  plan.trailer = trailer;
   // Commands queued to follow a label wait for the next ordinary label.
   plan.withAfter = false;
   return core::writeJob(d, plan, caption::kPrintForm);
