@@ -5,8 +5,9 @@
 //                 [--query ADDRESS] [--port PORT] [--interface ADDRESS] [--wait MS]
 //
 // --sysfs and --dev change where USB printers are looked for (default /sys and /dev);
-// --query and --port send the network query elsewhere than 224.0.0.251 port 5353, --interface picks
-// the interface multicast leaves by, --wait sets how long answers are collected (default 1000).
+// --query and --port send the network query elsewhere than 224.0.0.251 port 5353;
+// --interface picks the interface multicast leaves by; --wait sets how long answers are
+// collected, in milliseconds (default 1000).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
