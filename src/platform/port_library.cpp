@@ -1,5 +1,6 @@
 #include <charconv>
 #include <limits>
+#include <vector>
 
 #include "platform/cups_port.h"
 #include "platform/fd_port.h"
@@ -12,17 +13,21 @@ namespace kova::platform {
 
 namespace {
 
-// Kind 11: the name is the printer's 1-based position in the last USB search (searching now
-// when there was none).
-int openUsbPrinter(Discovery& discovery, const std::string& name, std::unique_ptr<Port>& port) {
+// Kind 11: the name is the printer's 1-based position in the last USB search. Without one, a
+// search is made for this open only: the kept list, whose length hosts have sized their areas
+// by, changes only with a count.
+int openUsbPrinter(const Discovery& discovery, const std::string& name,
+                   std::unique_ptr<Port>& port) {
   if (name.empty()) return port_err::kBadName;
   int position = 0;
   auto r = std::from_chars(name.data(), name.data() + name.size(), position);
   if (r.ec != std::errc() || r.ptr != name.data() + name.size()) return port_err::kCannotOpen;
-  if (discovery.usb().empty()) discovery.scanUsb();
-  if (position < 1 || static_cast<size_t>(position) > discovery.usb().size())
-    return port_err::kCannotOpen;
-  return openDevicePort(discovery.usb()[static_cast<size_t>(position) - 1].node, port);
+  std::vector<UsbPrinter> fresh;
+  if (discovery.usb().empty())
+    fresh = findUsbPrinters(discovery.settings.sysfsRoot, discovery.settings.devRoot);
+  const std::vector<UsbPrinter>& list = discovery.usb().empty() ? fresh : discovery.usb();
+  if (position < 1 || static_cast<size_t>(position) > list.size()) return port_err::kCannotOpen;
+  return openDevicePort(list[static_cast<size_t>(position) - 1].node, port);
 }
 
 class SystemPortOpener : public PortOpener {

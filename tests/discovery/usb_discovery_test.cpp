@@ -106,6 +106,23 @@ TEST_F(UsbTree, SecondPositionOpensSecondNode) {
   EXPECT_EQ(readFile(node(0)), "");
 }
 
+// Kind 11 opened directly, with no search before: the position is looked up for this open,
+// and the kept list stays empty.
+TEST_F(UsbTree, KindElevenOpensByPositionWithoutAKeptList) {
+  Driver d;
+  pointAt(d);
+  for (const char16_t* bad : {u"0", u"3", u"x", u"2x", u"-1"}) {
+    EXPECT_EQ(core::createPrn(d, 11, bad), 1002);
+  }
+  EXPECT_EQ(core::createPrn(d, 11, u""), 1006);
+  ASSERT_EQ(core::createPrn(d, 11, u"2"), 0);
+  ASSERT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0);
+  core::closePrn(d);
+  EXPECT_EQ(readFile(node(1)), "\x02Q\r\n\x02L\r\nD11\r\n^01\r\nQ0001\r\nE\r\n");
+  wchar_t area[8];
+  EXPECT_EQ(core::enumUSB(d, area), 4001);
+}
+
 TEST_F(UsbTree, NodeComesFromTheDeviceNameOrTheEntry) {
   fs::path cls = root / "sys/class/usbmisc";
   writeFile(cls / "lp10/uevent", "DEVNAME=../../etc/passwd\n");  // not a node name: ignored
