@@ -18,14 +18,29 @@ constexpr int kNetPortType = 5;
 // The area K_CreateNetPort lets the port library fill with the printer's port name.
 constexpr int kNetPortNameSize = 40;
 
-// Fills one text through a port library operation when the caller's size is larger than the
-// text needs, and then stores the needed length in the size; otherwise leaves both alone.
-template <typename Op>
-void fillWhenRoom(Op op, int index, wchar_t* area, int* size) {
+// A text operation of the port library: index, area, size; the text's length.
+using TextOp = int (platform::PortLibrary::*)(int, wchar_t*, int);
+
+// The length of the list of all, once a search found `count` printers.
+int listLength(Driver& d, int count, TextOp names) {
+  return count == 0 ? 0 : (d.ports.*names)(kWholeList, nullptr, 0);
+}
+
+// The list of all into the host's area, sized by the length of the list.
+int fillList(Driver& d, TextOp names, wchar_t* list, const Failure& empty) {
+  int length = (d.ports.*names)(kWholeList, nullptr, 0);
+  if (length == 0 || !list) return empty.code;
+  (d.ports.*names)(kWholeList, list, length + 1);
+  return 0;
+}
+
+// Fills one text when the caller's size is larger than the text needs, and then stores the
+// needed length in the size; otherwise leaves area and size alone.
+void fillWhenRoom(Driver& d, TextOp op, int index, wchar_t* area, int* size) {
   if (!size) return;
-  int needed = op(index, nullptr, 0);
+  int needed = (d.ports.*op)(index, nullptr, 0);
   if (needed < *size) {
-    op(index, area, *size);
+    (d.ports.*op)(index, area, *size);
     *size = needed;
   }
 }
@@ -34,25 +49,18 @@ void fillWhenRoom(Op op, int index, wchar_t* area, int* size) {
 
 int getUSBBufferLen(Driver& d) {
   d.usb_count = d.ports.ChanUSBCount();
-  if (d.usb_count == 0) return 0;
-  return d.ports.ChanUSBDeviceName(kWholeList, nullptr, 0);
+  return listLength(d, d.usb_count, &platform::PortLibrary::ChanUSBDeviceName);
 }
 
 int enumUSB(Driver& d, wchar_t* list) {
-  int length = d.ports.ChanUSBDeviceName(kWholeList, nullptr, 0);
-  if (length == 0 || !list) return err::kUsbListEmpty.code;
-  d.ports.ChanUSBDeviceName(kWholeList, list, length + 1);
-  return 0;
+  return fillList(d, &platform::PortLibrary::ChanUSBDeviceName, list, err::kUsbListEmpty);
 }
 
 int getUSBDeviceInfo(Driver& d, int position, wchar_t* name, int* nameSize, wchar_t* info,
                      int* infoSize) {
   if (!inRange(position, 1, d.usb_count)) return err::kUsbPosition.code;
-  auto& ports = d.ports;
-  fillWhenRoom([&](int i, wchar_t* a, int s) { return ports.ChanUSBDeviceName(i, a, s); },
-               position - 1, name, nameSize);
-  fillWhenRoom([&](int i, wchar_t* a, int s) { return ports.ChanUSBDeviceInfo(i, a, s); },
-               position - 1, info, infoSize);
+  fillWhenRoom(d, &platform::PortLibrary::ChanUSBDeviceName, position - 1, name, nameSize);
+  fillWhenRoom(d, &platform::PortLibrary::ChanUSBDeviceInfo, position - 1, info, infoSize);
   return 0;
 }
 
@@ -64,15 +72,11 @@ int createUSBPort(Driver& d, int position) {
 
 int getNetPrinterBufferLen(Driver& d) {
   d.net_count = d.ports.ChanNetCount();
-  if (d.net_count == 0) return 0;
-  return d.ports.ChanNetPrinterName(kWholeList, nullptr, 0);
+  return listLength(d, d.net_count, &platform::PortLibrary::ChanNetPrinterName);
 }
 
 int enumNetPrinter(Driver& d, wchar_t* list) {
-  int length = d.ports.ChanNetPrinterName(kWholeList, nullptr, 0);
-  if (length == 0 || !list) return err::kNetListEmpty.code;
-  d.ports.ChanNetPrinterName(kWholeList, list, length + 1);
-  return 0;
+  return fillList(d, &platform::PortLibrary::ChanNetPrinterName, list, err::kNetListEmpty);
 }
 
 int createNetPort(Driver& d, int position) {
