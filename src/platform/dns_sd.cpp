@@ -237,11 +237,9 @@ std::vector<NetPrinter> browseNetPrinters(const DnsSdQuery& query) {
     int r = poll(&p, 1, static_cast<int>(std::max<int64_t>(0, until - now)));
     if (r < 0 && errno != EINTR) break;
     if (r <= 0) continue;
-    for (;;) {
-      ssize_t got = recv(fd, message.data(), message.size(), MSG_DONTWAIT);
-      if (got < 0) break;
-      parseDnsMessage(message.data(), static_cast<size_t>(got), records);
-    }
+    // One message a wake-up, so that a flood of answers cannot hold the search past its end.
+    ssize_t got = recv(fd, message.data(), message.size(), MSG_DONTWAIT);
+    if (got > 0) parseDnsMessage(message.data(), static_cast<size_t>(got), records);
   }
   close(fd);
   return resolvePrinters(records, service);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -169,6 +170,28 @@ TEST_F(UsbTree, InfoFillsOnlyWhenTheSizeIsLarger) {
   EXPECT_EQ(core::getUSBDeviceInfo(d, 1, nullptr, nullptr, area, &size), 0);
   EXPECT_EQ(size, needed);
   EXPECT_EQ(std::wstring(area), info1);
+}
+
+// Texts are cut to the caller's area with a NUL, the full length is still returned, and
+// control characters from the device become "?" so that one printer is always one line.
+TEST_F(UsbTree, TextsAreCutToTheAreaAndControlCharactersShown) {
+  writeFile(root / "sys/class/usbmisc/lp0/device/ieee1284_id", "MFG:AC\nME;MDL:L\t200;\n");
+  Driver d;
+  pointAt(d);
+  core::getUSBBufferLen(d);
+  const std::wstring info = L"MFG:AC?ME;MDL:L?200;";
+  wchar_t area[8];
+  std::fill(std::begin(area), std::end(area), L'#');
+  EXPECT_EQ(d.ports.ChanUSBDeviceInfo(0, area, 5), static_cast<int>(info.size()));
+  EXPECT_EQ(std::wstring(area, 5), std::wstring(L"MFG:") + L'\0');
+  EXPECT_EQ(area[5], L'#');
+  EXPECT_EQ(d.ports.ChanUSBDeviceInfo(0, nullptr, 0), static_cast<int>(info.size()));
+  std::wstring whole(info.size() + 1, L'#');
+  d.ports.ChanUSBDeviceInfo(0, whole.data(), static_cast<int>(whole.size()));
+  EXPECT_EQ(whole, info + L'\0');
+  EXPECT_EQ(d.ports.ChanUSBDeviceInfo(2, area, 8), 0);  // past the list: an empty text
+  EXPECT_EQ(area[0], L'\0');
+  EXPECT_EQ(d.ports.ChanUSBDeviceName(-2, nullptr, 0), 0);
 }
 
 TEST(UsbDiscovery, NoTreeNoPrinters) {
