@@ -15,9 +15,6 @@ namespace kova::platform {
 
 namespace {
 
-constexpr uint16_t kTypeA = 1;
-constexpr uint16_t kTypePtr = 12;
-constexpr uint16_t kTypeSrv = 33;
 constexpr uint16_t kClassIn = 1;
 constexpr size_t kHeaderSize = 12;
 constexpr size_t kMaxNameBytes = 255;
@@ -26,8 +23,10 @@ constexpr size_t kMaxLabelBytes = 63;
 constexpr size_t kMaxMessage = 9000;
 // At most this many printers are listed.
 constexpr size_t kMaxPrinters = 64;
-// The query is sent again after this part of the wait, in case the first one was lost.
-constexpr int kResendDivisor = 4;
+// The query is sent again at each of these parts of the wait.
+constexpr int kRounds = 4;
+// A follow-up query asks at most this many questions, so that it stays small.
+constexpr size_t kMaxFollowUps = 16;
 
 uint16_t read16(const uint8_t* p) {
   return static_cast<uint16_t>(p[0] << 8 | p[1]);
@@ -114,22 +113,28 @@ DnsName rawPrintService() {
   return {"_pdl-datastream", "_tcp", "local"};
 }
 
-std::string buildPtrQuery(uint16_t id, const DnsName& service) {
+std::string buildQuery(uint16_t id, const std::vector<DnsQuestion>& questions) {
   std::string q;
   put16(q, id);
   put16(q, 0);  // a standard query
-  put16(q, 1);  // one question
+  put16(q, static_cast<uint16_t>(questions.size()));
   put16(q, 0);
   put16(q, 0);
   put16(q, 0);
-  for (const std::string& label : service) {
-    q += static_cast<char>(std::min(label.size(), kMaxLabelBytes));
-    q.append(label, 0, kMaxLabelBytes);
+  for (const DnsQuestion& question : questions) {
+    for (const std::string& label : question.name) {
+      q += static_cast<char>(std::min(label.size(), kMaxLabelBytes));
+      q.append(label, 0, kMaxLabelBytes);
+    }
+    q += '\0';
+    put16(q, question.type);
+    put16(q, kClassIn);
   }
-  q += '\0';
-  put16(q, kTypePtr);
-  put16(q, kClassIn);
   return q;
+}
+
+std::string buildPtrQuery(uint16_t id, const DnsName& service) {
+  return buildQuery(id, {{service, kDnsPtr}});
 }
 
 bool parseDnsMessage(const uint8_t* m, size_t n, DnsRecords& out) {
@@ -157,14 +162,14 @@ bool parseDnsMessage(const uint8_t* m, size_t n, DnsRecords& out) {
     size_t end = off + rdlen;
     off = end;
     if (cls != kClassIn || ttl == 0) continue;
-    if (type == kTypePtr) {
+    if (type == kDnsPtr) {
       size_t at = rdata;
       if (readName(m, end, at, target)) keep(out.ptr, DnsPtr{name, target});
-    } else if (type == kTypeSrv && rdlen >= 7) {
+    } else if (type == kDnsSrv && rdlen >= 7) {
       size_t at = rdata + 6;
       int port = read16(m + rdata + 4);
       if (readName(m, end, at, target)) keep(out.srv, DnsSrv{name, target, port});
-    } else if (type == kTypeA && rdlen == 4) {
+    } else if (type == kDnsA && rdlen == 4) {
       keep(out.a, DnsA{name, read32(m + rdata)});
     }
   }
@@ -196,6 +201,29 @@ std::vector<NetPrinter> resolvePrinters(const DnsRecords& records, const DnsName
   return printers;
 }
 
+std::vector<DnsQuestion> missingQuestions(const DnsRecords& records, const DnsName& service,
+                                          size_t limit) {
+  std::vector<DnsQuestion> questions;
+  auto ask = [&](const DnsName& name, uint16_t type) {
+    bool asked = std::any_of(questions.begin(), questions.end(), [&](const DnsQuestion& q) {
+      return q.type == type && sameName(q.name, name);
+    });
+    if (!asked && questions.size() < limit) questions.push_back({name, type});
+  };
+  for (const DnsPtr& p : records.ptr) {
+    if (!sameName(p.owner, service) || !isInstanceOf(p.target, service)) continue;
+    auto srv = std::find_if(records.srv.begin(), records.srv.end(),
+                            [&](const DnsSrv& s) { return sameName(s.owner, p.target); });
+    if (srv == records.srv.end()) {
+      ask(p.target, kDnsSrv);
+    } else if (std::none_of(records.a.begin(), records.a.end(),
+                            [&](const DnsA& r) { return sameName(r.owner, srv->target); })) {
+      ask(srv->target, kDnsA);
+    }
+  }
+  return questions;
+}
+
 std::vector<NetPrinter> browseNetPrinters(const DnsSdQuery& query) {
   sockaddr_in to{};
   to.sin_family = AF_INET;
@@ -214,25 +242,30 @@ std::vector<NetPrinter> browseNetPrinters(const DnsSdQuery& query) {
   setsockopt(fd, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl);
 
   const DnsName service = rawPrintService();
-  const std::string q = buildPtrQuery(static_cast<uint16_t>(monotonicMs() & 0xFFFF), service);
-  auto send = [&] {
+  const uint16_t id = static_cast<uint16_t>(monotonicMs() & 0xFFFF);
+  const std::string ptrQuery = buildPtrQuery(id, service);
+  auto send = [&](const std::string& q) {
     sendto(fd, q.data(), q.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to);
   };
   DnsRecords records;
   std::vector<uint8_t> message(kMaxMessage);
+  const int wait = std::max(query.waitMs, 0);
   const int64_t start = monotonicMs();
-  const int64_t deadline = start + std::max(query.waitMs, 0);
-  const int64_t resendAt = start + std::max(query.waitMs, 0) / kResendDivisor;
-  bool resent = false;
-  send();
+  const int64_t deadline = start + wait;
+  int round = 0;
   for (;;) {
     int64_t now = monotonicMs();
     if (now >= deadline) break;
-    if (!resent && now >= resendAt) {
-      send();
-      resent = true;
+    int64_t nextRound = start + static_cast<int64_t>(wait) * round / kRounds;
+    if (round < kRounds && now >= nextRound) {
+      send(ptrQuery);
+      std::vector<DnsQuestion> missing = missingQuestions(records, service, kMaxFollowUps);
+      if (!missing.empty()) send(buildQuery(id, missing));
+      ++round;
+      continue;
     }
-    int64_t until = resent ? deadline : resendAt;
+    int64_t until =
+        round < kRounds ? start + static_cast<int64_t>(wait) * round / kRounds : deadline;
     pollfd p{fd, POLLIN, 0};
     int r = poll(&p, 1, static_cast<int>(std::max<int64_t>(0, until - now)));
     if (r < 0 && errno != EINTR) break;

@@ -15,6 +15,15 @@ using DnsName = std::vector<std::string>;
 // The service type network printers that take raw jobs advertise.
 DnsName rawPrintService();
 
+enum DnsType : uint16_t { kDnsA = 1, kDnsPtr = 12, kDnsSrv = 33 };
+
+struct DnsQuestion {
+  DnsName name;
+  uint16_t type = kDnsPtr;
+};
+
+// One query message asking the questions, each of class IN.
+std::string buildQuery(uint16_t id, const std::vector<DnsQuestion>& questions);
 // A PTR question for the service type, as one query message.
 std::string buildPtrQuery(uint16_t id, const DnsName& service);
 
@@ -55,6 +64,11 @@ struct NetPrinter {
 // the SRV target), each once, sorted by name.
 std::vector<NetPrinter> resolvePrinters(const DnsRecords& records, const DnsName& service);
 
+// The questions whose answers would complete the records: the SRV of each instance that has
+// none, and the A of each SRV target that has none (at most `limit` questions).
+std::vector<DnsQuestion> missingQuestions(const DnsRecords& records, const DnsName& service,
+                                          size_t limit);
+
 // Where the query goes and how long answers are collected.
 struct DnsSdQuery {
   std::string address = "224.0.0.251";
@@ -64,7 +78,9 @@ struct DnsSdQuery {
   int waitMs = 1000;
 };
 
-// Sends the query for network printers and collects the answers for query.waitMs.
+// Sends the query for network printers and collects the answers for query.waitMs. The query
+// is repeated at each quarter of the wait, together with questions for the SRV and A records
+// that the answers so far left out.
 std::vector<NetPrinter> browseNetPrinters(const DnsSdQuery& query);
 
 }  // namespace kova::platform

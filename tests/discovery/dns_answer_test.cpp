@@ -1,8 +1,15 @@
 // The DNS answer parser and the resolution of instances: well-formed answers as a responder
 // sends them, and malformed or hostile ones that must be ignored without harm.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "platform/dns_sd.h"
 
@@ -156,6 +163,120 @@ TEST(DnsAnswer, InstancesAreListedOnceSortedByName) {
   EXPECT_EQ(printers[0].address, "10.0.0.1:1");
   EXPECT_EQ(printers[1].name, "b");
   EXPECT_EQ(printers[1].address, "10.0.0.2:2");
+}
+
+TEST(DnsAnswer, AsksForWhatTheAnswersLeftOut) {
+  DnsName service = rawPrintService();
+  DnsName one = service, two = service;
+  one.insert(one.begin(), "one");
+  two.insert(two.begin(), "two");
+  DnsRecords r;
+  r.ptr = {{service, one}, {service, two}, {service, two}};
+  r.srv = {{two, {"host2", "local"}, 9100}};
+  auto asked = missingQuestions(r, service, 16);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].name, one);
+  EXPECT_EQ(asked[0].type, kDnsSrv);
+  EXPECT_EQ(asked[1].name, (DnsName{"host2", "local"}));
+  EXPECT_EQ(asked[1].type, kDnsA);
+  EXPECT_EQ(missingQuestions(r, service, 1).size(), 1u);
+}
+
+// A responder on a loopback port that answers each question alone, as some printers do:
+// the PTR question with the PTR only, SRV and A questions with that record.
+class SparseResponder {
+ public:
+  SparseResponder() {
+    fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { run(); });
+  }
+  ~SparseResponder() {
+    stop_ = true;
+    thread_.join();
+    close(fd_);
+  }
+  int port() const { return port_; }
+
+ private:
+  // The questions of a query as this library writes them (no compression).
+  static std::vector<DnsQuestion> questions(const uint8_t* m, size_t n) {
+    std::vector<DnsQuestion> out;
+    if (n < 12) return out;
+    size_t count = m[4] << 8 | m[5], off = 12;
+    for (size_t i = 0; i < count; ++i) {
+      DnsQuestion q;
+      while (off < n && m[off] != 0) {
+        size_t len = m[off];
+        q.name.emplace_back(reinterpret_cast<const char*>(m + off + 1), len);
+        off += 1 + len;
+      }
+      if (off + 5 > n) break;
+      q.type = static_cast<uint16_t>(m[off + 1] << 8 | m[off + 2]);
+      off += 5;
+      out.push_back(q);
+    }
+    return out;
+  }
+  static Msg& name(Msg& m, const DnsName& n) {
+    for (const auto& l : n) m.label(l);
+    return m.u8(0);
+  }
+  void run() {
+    const DnsName service = rawPrintService();
+    DnsName instance = service;
+    instance.insert(instance.begin(), "Sparse");
+    const DnsName host{"sparse", "local"};
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      uint8_t buf[1500];
+      sockaddr_in from{};
+      socklen_t len = sizeof from;
+      ssize_t got = recvfrom(fd_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &len);
+      if (got <= 0) continue;
+      for (const DnsQuestion& q : questions(buf, static_cast<size_t>(got))) {
+        Msg m;
+        m.response(0, 1, 0, 0);
+        if (q.type == kDnsPtr) {
+          Msg d;
+          name(d, instance);
+          name(m, service).u16(kDnsPtr).u16(1).u32(120).u16(static_cast<int>(d.b.size())).raw(d.b);
+        } else if (q.type == kDnsSrv) {
+          Msg d;
+          d.u16(0).u16(0).u16(9101);
+          name(d, host);
+          name(m, instance).u16(kDnsSrv).u16(1).u32(120).u16(static_cast<int>(d.b.size())).raw(d.b);
+        } else {
+          name(m, host).u16(kDnsA).u16(1).u32(120).u16(4).u8(127).u8(0).u8(0).u8(9);
+        }
+        sendto(fd_, m.b.data(), m.b.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
+      }
+    }
+  }
+
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST(DnsBrowse, FollowUpQuestionsCompleteSparseAnswers) {
+  SparseResponder responder;
+  DnsSdQuery q;
+  q.address = "127.0.0.1";
+  q.port = responder.port();
+  q.waitMs = 600;
+  auto printers = browseNetPrinters(q);
+  ASSERT_EQ(printers.size(), 1u);
+  EXPECT_EQ(printers[0].name, "Sparse");
+  EXPECT_EQ(printers[0].address, "127.0.0.9:9101");
 }
 
 }  // namespace
