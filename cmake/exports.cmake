@@ -23,7 +23,13 @@ function(kova_apply_exports target list_file)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
   file(WRITE ${script} "{\n  global:\n${globals}  local:\n    *;\n};\n")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+  # clang links the sanitizer runtimes into executables only, so a sanitized shared library
+  # keeps their symbols undefined until a program loads it.
+  set(no_undefined "-Wl,--no-undefined")
+  if(KOVA_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(no_undefined "")
+  endif()
   target_link_options(${target} PRIVATE "-Wl,--version-script=${script}" ${aliases}
-                      "-Wl,--no-undefined")
+                      ${no_undefined})
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()

@@ -313,6 +313,43 @@ typedef struct KOVA_BARCODE_DESC {
 
 /* ---- Discovery --------------------------------------------------------------------------- */
 
+/* USB printers are the usblp devices of the system; network printers are those that answer a
+ * DNS-SD query for _pdl-datastream._tcp.local on the local network within about one second.
+ * Text areas are wchar_t and their sizes count wchar_t units, the terminating NUL included.
+ * The list of all is one name a line, the lines joined by a line feed (no final line feed).
+ * A USB printer's name is its manufacturer and model with its device node in parentheses,
+ * "ACME L200 (/dev/usb/lp0)" (the node alone when its device id names neither); its info
+ * text is its whole IEEE 1284 device id ("MFG:ACME;MDL:L200;CMD:KOVA;"). A network printer's
+ * name is its service instance name. Control characters in names become "?". Positions are
+ * 1-based, in list order: USB by device number, network by name. None of these functions needs
+ * an open connection or shows a message. */
+
+/* Searches for USB printers and keeps the result (the count bounds later positions). Returns
+ * the length of the list of all (provide that plus one unit to K_EnumUSB), 0 when none. */
+KOVA_API int K_GetUSBBufferLen(void);
+/* Fills list with the list of all USB printers of the last search. Returns 0, or 4001 when the
+ * list is empty or list is null. */
+KOVA_API int K_EnumUSB(wchar_t* list);
+/* Name and info text of the USB printer at position (1 to the last count). For each pair whose
+ * size pointer is not null: when *size is larger than the text's length, the area is filled
+ * and *size set to that length; otherwise both are left alone. Returns 0, or 4002 when the
+ * position is out of range. */
+KOVA_API int K_GetUSBDeviceInfo(int position, wchar_t* name, int* nameSize, wchar_t* info,
+                                int* infoSize);
+/* Opens the USB printer at position (1 to the last count) as K_CreatePort type 4. Returns
+ * 4002 when the position is out of range, otherwise the result of K_CreatePort. */
+KOVA_API int K_CreateUSBPort(int position);
+/* Searches the network for printers (about one second) and keeps the result. Returns the
+ * length of the list of all (provide that plus one unit to K_EnumNetPrinter), 0 when none. */
+KOVA_API int K_GetNetPrinterBufferLen(void);
+/* Fills list with the list of all network printers of the last search. Returns 0, or 4003 when
+ * the list is empty or list is null. */
+KOVA_API int K_EnumNetPrinter(wchar_t* list);
+/* Opens a raw TCP connection to the network printer at position (1 to the last count), as
+ * K_CreatePort type 5. Returns 4004 when the position is out of range, otherwise the result of
+ * K_CreatePort. */
+KOVA_API int K_CreateNetPort(int position);
+
 /* ---- Older names of the same functions --------------------------------------------------- */
 
 KOVA_API int Clear_Memory(void);

@@ -20,6 +20,11 @@ inline constexpr Failure kNotOpened{3080, L"The printer is not opened."};
 inline constexpr Failure kBufferFull{3081, L"The buffer is full."};
 inline constexpr Failure kCodePage{3082, L"The code page is not supported."};
 inline constexpr Failure kShowMessage{0, L"The nShowMessage is error."};
+// Discovery: silent codes, never shown.
+inline constexpr Failure kUsbListEmpty{4001, nullptr};  // no USB list, or no area for it
+inline constexpr Failure kUsbPosition{4002, nullptr};   // position outside 1 to usb_count
+inline constexpr Failure kNetListEmpty{4003, nullptr};  // no network list, or no area
+inline constexpr Failure kNetPosition{4004, nullptr};   // position outside 1 to net_count
 // A port that could not be opened; the code is the port library's own.
 inline constexpr const wchar_t* kPortOpenFailed = L"Port Open Failed.";
 }  // namespace err

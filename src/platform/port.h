@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/printer_discovery.h"
 #include "platform/serial_settings.h"
 
 namespace kova::platform {
@@ -54,6 +55,12 @@ class PortOpener {
                    std::unique_ptr<Port>& port) = 0;
   // Opens a port over a descriptor that the host has opened (ChanOpenAlt).
   virtual int openDescriptor(int fd, std::unique_ptr<Port>& port) = 0;
+
+  // The printers discovery found, which kind 11 opens by position, and where it looks.
+  Discovery& discovery() { return discovery_; }
+
+ private:
+  Discovery discovery_;
 };
 
 std::shared_ptr<PortOpener> systemPortOpener();
@@ -73,6 +80,18 @@ class PortLibrary {
   void ChanHideProcessDlg() { dialogShown_ = false; }
   int ChanSetComPort(int baud, int dataBits, int parity, int stopBits, int xonXoff, int rtsCts,
                      int dtrDsr);
+
+  // Discovery. Each count searches again and keeps what it found; the text operations read
+  // that: index 0-based, or -1 for the list of all; with no buffer and size 0 they return the
+  // length needed (in wchar_t units, without the NUL), with a buffer they fill at most size
+  // units, the NUL included.
+  int ChanUSBCount();
+  int ChanUSBDeviceName(int index, wchar_t* buffer, int size);
+  int ChanUSBDeviceInfo(int index, wchar_t* buffer, int size);
+  int ChanNetCount();
+  int ChanNetPrinterName(int index, wchar_t* buffer, int size);
+  int ChanNetPortName(int index, wchar_t* buffer, int size);
+  DiscoverySettings& discoverySettings() { return opener_->discovery().settings; }
 
   bool isOpen() const { return port_ != nullptr; }
   bool dialogShown() const { return dialogShown_; }

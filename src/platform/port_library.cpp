@@ -1,5 +1,8 @@
+#include <charconv>
 #include <limits>
+#include <vector>
 
+#include "platform/cups_port.h"
 #include "platform/fd_port.h"
 #include "platform/port.h"
 #include "platform/port_errors.h"
@@ -9,6 +12,23 @@
 namespace kova::platform {
 
 namespace {
+
+// Kind 11: the name is the printer's 1-based position in the last USB search. Without one, a
+// search is made for this open only: the kept list, whose length hosts have sized their areas
+// by, changes only with a count.
+int openUsbPrinter(const Discovery& discovery, const std::string& name,
+                   std::unique_ptr<Port>& port) {
+  if (name.empty()) return port_err::kBadName;
+  int position = 0;
+  auto r = std::from_chars(name.data(), name.data() + name.size(), position);
+  if (r.ec != std::errc() || r.ptr != name.data() + name.size()) return port_err::kCannotOpen;
+  std::vector<UsbPrinter> fresh;
+  if (discovery.usb().empty())
+    fresh = findUsbPrinters(discovery.settings.sysfsRoot, discovery.settings.devRoot);
+  const std::vector<UsbPrinter>& list = discovery.usb().empty() ? fresh : discovery.usb();
+  if (position < 1 || static_cast<size_t>(position) > list.size()) return port_err::kCannotOpen;
+  return openDevicePort(list[static_cast<size_t>(position) - 1].node, port);
+}
 
 class SystemPortOpener : public PortOpener {
  public:
@@ -27,10 +47,12 @@ class SystemPortOpener : public PortOpener {
         return openDevicePort(name, port);
       case 10:
         return openTcpPort(name, Timeouts{}.noProgressMs, port);
-      case 11:  // USB printer by discovery position
-      case 12:  // print-spooler queue
-      case 13:  // network printer found by discovery
-        return port_err::kNotAvailable;
+      case 11:
+        return openUsbPrinter(discovery(), name, port);
+      case 12:
+        return openSpoolerPort(name, Timeouts{}.noProgressMs, port);
+      case 13:  // the "address:port" text of ChanNetPortName
+        return openTcpPort(name, Timeouts{}.noProgressMs, port);
       default:
         return port_err::kUnknownKind;
     }
@@ -83,6 +105,30 @@ int PortLibrary::ChanSetComPort(int baud, int dataBits, int parity, int stopBits
   int rc = port_ ? port_->configureSerial(s) : 0;
   if (rc == 0) serial_ = s;
   return rc;
+}
+
+int PortLibrary::ChanUSBCount() {
+  return opener_->discovery().scanUsb();
+}
+
+int PortLibrary::ChanUSBDeviceName(int index, wchar_t* buffer, int size) {
+  return copyText(opener_->discovery().usbName(index), buffer, size);
+}
+
+int PortLibrary::ChanUSBDeviceInfo(int index, wchar_t* buffer, int size) {
+  return copyText(opener_->discovery().usbInfo(index), buffer, size);
+}
+
+int PortLibrary::ChanNetCount() {
+  return opener_->discovery().scanNet();
+}
+
+int PortLibrary::ChanNetPrinterName(int index, wchar_t* buffer, int size) {
+  return copyText(opener_->discovery().netName(index), buffer, size);
+}
+
+int PortLibrary::ChanNetPortName(int index, wchar_t* buffer, int size) {
+  return copyText(opener_->discovery().netPort(index), buffer, size);
 }
 
 }  // namespace kova::platform
