@@ -72,7 +72,7 @@ KOVA_API int K_Set_DebugDialog(int nEnable);
  * The connection state is cleared first. STX "Q" is queued for the first job.
  * Returns 0; 2041 bad selection; 2042 or 2045 no memory; or a port code:
  *   1001 unknown kind, 1002 cannot open the file or device, 1003 bad host name or port,
- *   1004 connection refused or timed out, 1005 kind not available, 1006 empty name,
+ *   1004 connection refused or timed out, 1006 empty name,
  *   1007 the serial line refused its settings.
  * A TCP connection that breaks is made again at the next job. */
 KOVA_API int K_CreatePrn(int selection, const wchar_t* name);

@@ -60,7 +60,6 @@ TEST(FilePort, MissingDirectoryIsAnOpenFailure) {
   EXPECT_EQ(core::createPrn(d, 0, u"/nonexistent-dir/x/label.kova"), 1002);
   EXPECT_EQ(core::createPrn(d, 0, u""), 1006);
   EXPECT_EQ(core::createPrn(d, 5, u"/nonexistent-dir/lp0"), 1002);
-  EXPECT_EQ(core::createPrn(d, 11, u"1"), 1005);
 }
 
 TEST(TcpPort, HostAndPortNames) {
