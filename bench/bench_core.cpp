@@ -14,6 +14,7 @@
 #include "core/connection.h"
 #include "core/job.h"
 #include "elements/record.h"
+#include "elements/text.h"
 #include "platform/unicode.h"
 #include "ratio.h"
 #include "support/escape.h"
@@ -25,19 +26,27 @@ constexpr int kJobs = 10000;
 constexpr int kRecordsPerJob = 20;
 
 // One text record of a label: rotation 1, font 2, multipliers 1, at a position, with data.
+// Built by the library's record writer, as every element does after checking its arguments.
 void addRecord(Driver& d, int i) {
   elements::appendRecord(d, {}, {1, "2", '1', '1', "000", 20 + i, 10 + i}, "ITEM-0000", {},
                          L"bench");
 }
 
+// The same record as a host adds it, through the text function: arguments checked, the UTF-16
+// text converted to the code page.
+void addTextRecord(Driver& d, int i) {
+  elements::prnText(d, 10 + i, 20 + i, 1, 2, 0, 1, 1, 'N', 0, u"ITEM-0000");
+}
+
 // (a) 10,000 jobs of 20 records each, built and written to the recording port.
+template <void (*Add)(Driver&, int)>
 void JobsToRecordingPort(benchmark::State& state) {
   test::RecordingDriver t;
   core::createPrn(t.d, 0, u"bench");
   uint64_t bytes = 0;
   for (auto _ : state) {
     for (int j = 0; j < kJobs; ++j) {
-      for (int r = 0; r < kRecordsPerJob; ++r) addRecord(t.d, r);
+      for (int r = 0; r < kRecordsPerJob; ++r) Add(t.d, r);
       core::printOut(t.d, 0, 1, 1, 1, 1);
       bytes += t.rec->writes.back().bytes.size();
       t.rec->writes.clear();
@@ -45,7 +54,12 @@ void JobsToRecordingPort(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
-BENCHMARK(JobsToRecordingPort)->Unit(benchmark::kMillisecond);
+BENCHMARK(JobsToRecordingPort<addRecord>)
+    ->Name("JobsToRecordingPort")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(JobsToRecordingPort<addTextRecord>)
+    ->Name("JobsOfTextRecordsToRecordingPort")
+    ->Unit(benchmark::kMillisecond);
 
 // The same bytes copied with memcpy: each record into a job, each job out to a buffer.
 void JobsByMemcpy(benchmark::State& state) {
@@ -181,6 +195,8 @@ BENCHMARK(BigJobPlainWriteLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 const bool registered = [] {
   bench::addRatio("(a) 10,000 jobs of 20 records / memcpy of the same bytes", "JobsToRecordingPort",
                   "JobsByMemcpy", 3.0);
+  bench::addRatio("(a') the same with every record added by K_Prn_Text (reported only)",
+                  "JobsOfTextRecordsToRecordingPort", "JobsByMemcpy", 1e9);
   bench::addRatio("(b) per graphic: 100,000 appends / 1,000 appends", "AppendGraphics/100000",
                   "AppendGraphics/1000", 2.0);
   bench::addRatio("(c) 64 MiB job: TCP port time / plain write loop time (<= 1/0.8)",

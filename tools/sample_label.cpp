@@ -53,7 +53,13 @@ int main(int argc, char** argv) {
   std::printf("%ls\n", K_Get_DLL_Version(0));
 
   check("K_CreatePrn", K_CreatePrn(0, widen(path).c_str()));
-  check("K_Feed_Label", K_Feed_Label());
+  check("K_Set_Darkness", K_Set_Darkness(12));
+  check("K_Prn_Text", K_Prn_Text(10, 20, 1, 2, 0, 1, 1, 'N', 0, L"ABC"));
+  check("K_Prn_Barcode", K_Prn_Barcode(100, 50, 1, 'E', 2, 5, 100, 'N', 0, L"12345"));
+  check("K_Draw_Box", K_Draw_Box('N', 10, 20, 300, 200, 5, 5));
+  check("K_Bar2d_QR_M", K_Bar2d_QR_M(100, 50, 1, 6, 0, 2, 'M', 8, 'A', 'N', 0, L"ABC123"));
+  check("K_Bar2d_DataMatrix",
+        K_Bar2d_DataMatrix(300, 50, 1, 5, 5, 200, 0, 0, 0, 'N', 0, L"ABC123"));
   check("K_Print_Out", K_Print_Out(0, 1, 1, 1, 1));
   K_ClosePrn();
 

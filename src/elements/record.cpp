@@ -144,7 +144,9 @@ char asciiLower(char c) {
 }
 
 bool hasLineBreak(std::u16string_view text) {
-  return text.find_first_of(u"\r\n") != std::u16string_view::npos;
+  for (char16_t c : text)
+    if (c == u'\r' || c == u'\n') return true;
+  return false;
 }
 
 namespace {

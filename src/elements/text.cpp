@@ -41,22 +41,36 @@ Checks& placeChecks(Checks& checks, const TextPlace& p) {
 
 }  // namespace
 
-std::string textHead(const TextPlace& p) {
+namespace {
+
+// The record type and size field of a font.
+struct FontFields {
   char type;
-  std::string size;
+  char size[3];
+};
+
+FontFields fontFields(const TextPlace& p) {
+  FontFields f{};
   if (p.font <= 8) {
-    type = static_cast<char>('0' + p.font);
-    size = "000";
+    f.type = static_cast<char>('0' + p.font);
+    f.size[0] = f.size[1] = f.size[2] = '0';
   } else if (p.font == 9) {
-    type = '9';
-    platform::appendDec3(size, p.size);
+    f.type = '9';
+    platform::writeDec3(f.size, p.size);
   } else {
-    type = p.font == 11 ? ':' : ';';
-    size = "00";
-    size += static_cast<char>('0' + p.size);
+    f.type = p.font == 11 ? ':' : ';';
+    f.size[0] = f.size[1] = '0';
+    f.size[2] = static_cast<char>('0' + p.size);
   }
-  return recordHead(p.rotation, std::string_view(&type, 1), multiplierChar(p.hmul),
-                    multiplierChar(p.vmul), size, p.y, p.x);
+  return f;
+}
+
+}  // namespace
+
+std::string textHead(const TextPlace& p) {
+  const FontFields f = fontFields(p);
+  return recordHead(p.rotation, std::string_view(&f.type, 1), multiplierChar(p.hmul),
+                    multiplierChar(p.vmul), std::string_view(f.size, 3), p.y, p.x);
 }
 
 int prnText(Driver& d, int x, int y, int rotation, int font, int size, int hmul, int vmul,
@@ -78,13 +92,18 @@ int prnText(Driver& d, int x, int y, int rotation, int font, int size, int hmul,
       .that(inc != Increment::Down || endsInDigit(text), err::kTextNumericDown);
   if (int rc = checks.result()) return rc;
 
-  d.line_buf.clear();
-  if (mirrored) d.line_buf += kMirrorLine;
-  d.line_buf += textHead(place);
-  d.line_buf += toAnsi(d, text);
-  d.line_buf += "\r\n";
-  d.line_buf += mirrored ? std::string(kMirrorLine) : incrementLine(inc, amount);
-  return appendRecord(d, d.line_buf, caption::kPrnText);
+  // Written straight into command_buf: text records are the most frequent of all.
+  const FontFields f = fontFields(place);
+  const RecordFields fields{rotation,
+                            std::string_view(&f.type, 1),
+                            multiplierChar(hmul),
+                            multiplierChar(vmul),
+                            std::string_view(f.size, 3),
+                            y,
+                            x};
+  const std::string after = mirrored ? std::string(kMirrorLine) : incrementLine(inc, amount);
+  return appendRecord(d, mirrored ? kMirrorLine : "", fields, toAnsi(d, text), after,
+                      caption::kPrnText);
 }
 
 int prnTextMorvell(Driver& d, int x, int y, int rotation, int font, int size, int hmul, int vmul,

@@ -110,6 +110,11 @@ bool CodePageConverter::convertOne(iconv_t cd, std::u16string_view unit, std::st
 }
 
 std::string CodePageConverter::toAnsi(std::u16string_view text) {
+  // Plain ASCII text (the common case of labels) is the same in UTF-8 and in the Windows code
+  // pages; the Asian ones are left to iconv.
+  if ((codePage_ >= 1250 || codePage_ == kUtf8) &&
+      std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; }))
+    return std::string(text.begin(), text.end());
   if (codePage_ == kUtf8) return utf16ToUtf8(text);
   iconv_t cd = descriptor(codePage_);
   std::string out;
