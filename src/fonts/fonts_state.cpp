@@ -1,0 +1,19 @@
+#include "fonts/fonts_state.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace kova::fonts {
+
+void FontsState::release() {
+  for (auto& [key, face] : faces) FT_Done_Face(face);
+  faces.clear();
+  lookups.clear();
+  if (library) FT_Done_FreeType(library);
+  library = nullptr;
+  if (config) FcConfigDestroy(config);
+  config = nullptr;
+}
+
+}  // namespace kova::fonts
