@@ -4,7 +4,8 @@
 //     its ink;
 // (b) one line of 40 characters at 64 dots (the renderer, with its file), against PIL drawing
 //     the same text and converting it to 1 bit.
-// PIL's side is timed by PIL itself in its own loop, in one python run before the benchmarks;
+// Our side keeps drawn glyphs in the driver's glyph cache; the "Cold" runs empty it every
+// time. PIL's side is timed by PIL itself in its own loop, in one python run before the benchmarks;
 // both sides must be at least twice as fast for us.
 #include <benchmark/benchmark.h>
 #include <fontconfig/fontconfig.h>
@@ -102,7 +103,8 @@ print(per_run(glyphs), per_run(text_line))
   return times;
 }
 
-void MakeSoftFont94(benchmark::State& state) {
+// With `cold`, every run starts without the glyphs drawn by the runs before it.
+void makeSoftFont94(benchmark::State& state, bool cold) {
   test::RecordingDriver t;
   core::createPrn(t.d, 0, u"bench");
   KOVA_LOGFONTW f{};
@@ -116,11 +118,19 @@ void MakeSoftFont94(benchmark::State& state) {
     }
     t.d.send_buf.len = 0;
     t.d.command_buf.clear();
+    if (cold) t.d.fonts.glyphs.clear();
   }
 }
+void MakeSoftFont94(benchmark::State& state) {
+  makeSoftFont94(state, false);
+}
+void MakeSoftFont94Cold(benchmark::State& state) {
+  makeSoftFont94(state, true);
+}
 BENCHMARK(MakeSoftFont94)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MakeSoftFont94Cold)->Unit(benchmark::kMicrosecond);
 
-void RenderLine40(benchmark::State& state) {
+void renderLine40(benchmark::State& state, bool cold) {
   Driver d;
   fonts::RendererArgs a;
   a.face = kFamily;
@@ -132,9 +142,17 @@ void RenderLine40(benchmark::State& state) {
       break;
     }
     benchmark::DoNotOptimize(image.rows.data());
+    if (cold) d.fonts.glyphs.clear();
   }
 }
+void RenderLine40(benchmark::State& state) {
+  renderLine40(state, false);
+}
+void RenderLine40Cold(benchmark::State& state) {
+  renderLine40(state, true);
+}
 BENCHMARK(RenderLine40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RenderLine40Cold)->Unit(benchmark::kMicrosecond);
 
 void PilGlyphs94(benchmark::State& state) {
   const double seconds = pilTimes().glyphs;
@@ -155,6 +173,13 @@ const bool registered = [] {
                   "PilGlyphs94/iterations:1/manual_time", 0.5);
   bench::addRatio("40-character line at 64 dots / PIL line to 1 bit", "RenderLine40",
                   "PilLine40/iterations:1/manual_time", 0.5);
+  // For information, the same without the glyph cache (every glyph hinted and rasterised
+  // again): the line then spends most of its time in FreeType and in replacing the file, so
+  // it is only held to not being slower than PIL.
+  bench::addRatio("K_Make_SoftFont, glyphs not cached / PIL", "MakeSoftFont94Cold",
+                  "PilGlyphs94/iterations:1/manual_time", 0.5);
+  bench::addRatio("40-character line, glyphs not cached / PIL (informational)", "RenderLine40Cold",
+                  "PilLine40/iterations:1/manual_time", 1.0);
   return true;
 }();
 

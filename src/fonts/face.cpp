@@ -129,6 +129,7 @@ uint8_t familyBits(const TT_OS2* os2, bool fixed) {
 
 bool Font::open(FontsState& state, const FontRequest& request) {
   const int weight = request.weight == 0 ? 400 : std::clamp(request.weight, 1, 1000);
+  state_ = &state;
   face_ = findFace(state, request, weight);
   if (!face_) return false;
   const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
@@ -172,7 +173,9 @@ bool Font::open(FontsState& state, const FontRequest& request) {
   } else {
     metrics_.ave_char_width = natural;
   }
-  if (FT_Set_Char_Size(face_, std::max<FT_F26Dot6>(xSize, 1), ppem * 64, 72, 72) != 0) return false;
+  x_size_ = std::max<FT_F26Dot6>(xSize, 1);
+  y_size_ = ppem * 64;
+  if (FT_Set_Char_Size(face_, x_size_, y_size_, 72, 72) != 0) return false;
 
   const int faceWeight = os2 && os2->usWeightClass                   ? os2->usWeightClass
                          : (face_->style_flags & FT_STYLE_FLAG_BOLD) ? 700
@@ -198,23 +201,40 @@ bool Font::open(FontsState& state, const FontRequest& request) {
 
 bool Font::glyph(char32_t ch, Glyph& out) {
   const FT_UInt index = FT_Get_Char_Index(face_, ch);
-  if (FT_Load_Glyph(face_, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return false;
-  FT_GlyphSlot slot = face_->glyph;
-  if (oblique_) FT_GlyphSlot_Oblique(slot);
-  if (embolden_) FT_GlyphSlot_Embolden(slot);
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return false;
-  const FT_Bitmap& bm = slot->bitmap;
-  out.bits = bm.buffer;
-  out.pitch = bm.pitch;
-  out.width = static_cast<int>(bm.width);
-  out.rows = static_cast<int>(bm.rows);
-  if (out.pitch < 0 || !out.bits) {
-    out.width = out.rows = 0;
-    out.bits = nullptr;
+  const GlyphKey key{face_, x_size_, y_size_, index, (embolden_ ? 1u : 0u) | (oblique_ ? 2u : 0u)};
+  auto it = state_->glyphs.find(key);
+  if (it == state_->glyphs.end()) {
+    if (FT_Load_Glyph(face_, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return false;
+    FT_GlyphSlot slot = face_->glyph;
+    if (oblique_) FT_GlyphSlot_Oblique(slot);
+    if (embolden_) FT_GlyphSlot_Embolden(slot);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return false;
+    const FT_Bitmap& bm = slot->bitmap;
+    CachedGlyph g;
+    if (bm.buffer && bm.pitch > 0 && bm.width > 0 && bm.rows > 0) {
+      g.pitch = bm.pitch;
+      g.width = static_cast<int>(bm.width);
+      g.rows = static_cast<int>(bm.rows);
+      g.bits.assign(bm.buffer, bm.buffer + static_cast<size_t>(bm.pitch) * bm.rows);
+    }
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    if (state_->glyph_bytes + g.bits.size() > FontsState::kGlyphCacheBytes) {
+      state_->glyphs.clear();
+      state_->glyph_bytes = 0;
+    }
+    state_->glyph_bytes += g.bits.size();
+    it = state_->glyphs.emplace(key, std::move(g)).first;
   }
-  out.left = slot->bitmap_left;
-  out.top = slot->bitmap_top;
-  out.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+  const CachedGlyph& g = it->second;
+  out.bits = g.bits.empty() ? nullptr : g.bits.data();
+  out.pitch = g.pitch;
+  out.width = g.width;
+  out.rows = g.rows;
+  out.left = g.left;
+  out.top = g.top;
+  out.advance = g.advance;
   out.a = out.width > 0 ? out.left : 0;
   out.b = out.width;
   out.c = out.advance - out.a - out.b;

@@ -68,10 +68,14 @@ class Font {
   bool emboldened() const { return embolden_; }
   bool obliqued() const { return oblique_; }
   // Draws the character (U+0000 to U+10FFFF); the face's missing-glyph shape when it has none.
+  // Glyphs drawn before are taken from the cache of the fonts state.
   bool glyph(char32_t ch, Glyph& out);
 
  private:
+  FontsState* state_ = nullptr;
   FT_FaceRec_* face_ = nullptr;
+  long x_size_ = 0;
+  long y_size_ = 0;
   bool embolden_ = false;
   bool oblique_ = false;
   TextMetrics metrics_;

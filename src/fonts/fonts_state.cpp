@@ -7,6 +7,8 @@
 namespace kova::fonts {
 
 void FontsState::release() {
+  glyphs.clear();
+  glyph_bytes = 0;
   for (auto& [key, face] : faces) FT_Done_Face(face);
   faces.clear();
   lookups.clear();
