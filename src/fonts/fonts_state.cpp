@@ -6,11 +6,15 @@
 
 namespace kova::fonts {
 
-void FontsState::release() {
+void FontsState::releaseFaces() {
   glyphs.clear();
   glyph_bytes = 0;
   for (auto& [key, face] : faces) FT_Done_Face(face);
   faces.clear();
+}
+
+void FontsState::release() {
+  releaseFaces();
   lookups.clear();
   if (library) FT_Done_FreeType(library);
   library = nullptr;

@@ -64,8 +64,10 @@ struct FontsState {
   FontsState& operator=(const FontsState&) = delete;
   ~FontsState() { release(); }
 
-  // A close releases the faces and the library; they are opened again when next needed.
-  void onClose() { release(); }
+  // A close releases the open faces (and their font files) and the drawn glyphs; the
+  // fontconfig configuration, which takes milliseconds to load, and the look-ups stay.
+  void onClose() { releaseFaces(); }
+  void releaseFaces();
   void release();
 };
 

@@ -369,6 +369,34 @@ TEST_F(SoftFontTest, UnknownFaceAndFullSendBuffer) {
   EXPECT_GT(d.send_buf.len, 153600u);
 }
 
+TEST_F(SoftFontTest, CloseReleasesTheFacesAndANewConnectionMakesFontsAgain) {
+  KOVA_LOGFONTW f = description(-10, 400, u"DejaVu Sans");
+  ASSERT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"a", 1), 0);
+  EXPECT_FALSE(d.fonts.faces.empty());
+  core::closePrn(d);
+  EXPECT_TRUE(d.fonts.faces.empty());
+  EXPECT_TRUE(d.fonts.glyphs.empty());
+  EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"a", 1), 3080);
+  EXPECT_EQ(fonts::prnTextSoftFont(d, 0, 0, 1, 100, 1, 1, u"a"), 3080);
+  ASSERT_EQ(core::createPrn(d, 1, u"/dev/ttyS0"), 0);
+  EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"a", 1), 0);
+}
+
+TEST_F(SoftFontTest, FullCommandBufferSendsNoFont) {
+  ASSERT_TRUE(d.command_buf.put(std::string(d.command_buf.room() - 10, 'x')));
+  const uint32_t before = d.command_buf.len();
+  KOVA_LOGFONTW f = description(-10, 400, u"DejaVu Sans");
+  EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"long enough text", 1), 3081);
+  EXPECT_EQ(d.send_buf.len, 4u);
+  EXPECT_EQ(d.command_buf.len(), before);
+}
+
+TEST(SoftFontExports, EntriesNeedAnOpenConnection) {
+  KOVA_LOGFONTW f = description(-10, 400, u"DejaVu Sans");
+  EXPECT_EQ(K_Make_SoftFont(0, 0, 1, 100, 1, 1, 203, f, L"a", 1), 3080);
+  EXPECT_EQ(K_Prn_Text_SoftFont(0, 0, 1, 100, 1, 1, L"a"), 3080);
+}
+
 TEST_F(SoftFontTest, MetricAliasAndSyntheticBold) {
   // Arial is answered by its metric-compatible Liberation Sans.
   KOVA_LOGFONTW arial = description(-10, 400, u"Arial");
