@@ -1,14 +1,8 @@
 #include "fonts/mono_image.h"
 
+#include "fonts/bytes.h"
+
 namespace kova::fonts {
-
-namespace {
-
-void putLe(std::string& out, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-}  // namespace
 
 std::string MonoImage::fileBytes() const {
   const uint32_t imageSize = static_cast<uint32_t>(height) * static_cast<uint32_t>(stride);

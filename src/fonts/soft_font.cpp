@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/text.h"
 #include "elements/record.h"
+#include "fonts/bytes.h"
 #include "fonts/errors.h"
 #include "fonts/face.h"
 #include "platform/digits.h"
@@ -18,15 +19,6 @@ namespace kova::fonts {
 namespace {
 
 constexpr int kMaxMultiplier = 24;
-
-void putLe(std::string& out, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-// A 16-bit big-endian field: the low 16 bits of the value.
-void putBe16(std::string& out, int v) {
-  out += static_cast<char>((static_cast<unsigned>(v) >> 8) & 0xFF);
-  out += static_cast<char>(static_cast<unsigned>(v) & 0xFF);
-}
 
 // Arguments shared by both functions, in the order they are tested.
 Checks& textArgs(Checks& c, int x, int y, int rotation, int fontNumber, int hmul, int vmul) {
