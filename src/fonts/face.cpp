@@ -165,11 +165,12 @@ bool Font::open(FontsState& state, const FontRequest& request) {
 
   // Width: the average character width asked for stretches the em horizontally.
   FT_F26Dot6 xSize = ppem * 64;
-  const int width = std::abs(request.width);
+  const long long width =
+      request.width < 0 ? -static_cast<long long>(request.width) : request.width;
   if (width > kMaxFontHeight) return false;
   if (width > 0) {
     xSize = static_cast<FT_F26Dot6>(std::lround(64.0 * ppem * width / natural));
-    metrics_.ave_char_width = width;
+    metrics_.ave_char_width = static_cast<int>(width);
   } else {
     metrics_.ave_char_width = natural;
   }

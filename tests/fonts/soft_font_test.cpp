@@ -382,6 +382,18 @@ TEST_F(SoftFontTest, CloseReleasesTheFacesAndANewConnectionMakesFontsAgain) {
   EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"a", 1), 0);
 }
 
+TEST_F(SoftFontTest, ExtremeDescriptionsAreRefusedNotDrawn) {
+  KOVA_LOGFONTW f = description(-10, 400, u"DejaVu Sans");
+  f.lfWidth = INT32_MIN;
+  EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"a", 1), 2386);
+  f = description(INT32_MIN, INT32_MIN, u"DejaVu Sans");
+  EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 600, f, u"a", 1), 2386);
+  f = description(2000, 400, u"DejaVu Sans");  // 6000 dots at 300 dpi
+  EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 300, f, u"a", 1), 2386);
+  EXPECT_EQ(d.send_buf.len, 4u);
+  EXPECT_EQ(d.command_buf.len(), 0u);
+}
+
 TEST_F(SoftFontTest, FullCommandBufferSendsNoFont) {
   ASSERT_TRUE(d.command_buf.put(std::string(d.command_buf.room() - 10, 'x')));
   const uint32_t before = d.command_buf.len();
@@ -401,6 +413,9 @@ TEST_F(SoftFontTest, MetricAliasAndSyntheticBold) {
   // Arial is answered by its metric-compatible Liberation Sans.
   KOVA_LOGFONTW arial = description(-10, 400, u"Arial");
   ASSERT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, arial, u"", 1), 0);
+  Download aliased;
+  ASSERT_TRUE(parseDownload(printedDownload(), aliased));
+  EXPECT_EQ(aliased.chars.size(), 94u);
   // A font file without a bold face, asked for weight 700, is emboldened: more ink.
   // The description holds 31 units of face name: a short link to the font file.
   char dir[] = "/tmp/kovaXXXXXX";
@@ -418,7 +433,9 @@ TEST_F(SoftFontTest, MetricAliasAndSyntheticBold) {
       for (char b : c.data) bits += __builtin_popcount(static_cast<uint8_t>(b));
     return bits;
   };
-  EXPECT_GT(inkOf(700), inkOf(400) * 11 / 10);
+  const int regular = inkOf(400);
+  const int bold = inkOf(700);
+  EXPECT_GT(bold, regular * 11 / 10);
   unlink(link.c_str());
   rmdir(dir);
 }
