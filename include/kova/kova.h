@@ -21,7 +21,11 @@
 #define KOVA_KOVA_H
 
 #include <stddef.h>
+#include <stdint.h>
 #include <wchar.h>
+#ifndef __cplusplus
+#include <uchar.h>
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -310,6 +314,43 @@ typedef struct KOVA_BARCODE_DESC {
 /* ---- Graphics ---------------------------------------------------------------------------- */
 
 /* ---- Rendered text: TrueType and soft fonts ---------------------------------------------- */
+
+/* A font description of 92 bytes, laid out as the Windows LOGFONTW: height (above 0 the cell
+ * height, below 0 the character height), average width (0 keeps proportions), escapement,
+ * orientation, weight 100 to 900 (0 means 400); italic, underline, strike-out (0 or 1),
+ * character set, output and clip precision, quality, pitch and family; the face name, a
+ * family looked up with fontconfig or a font file path when it holds a "/" (NUL-terminated
+ * unless all 32 units are used). */
+typedef struct KOVA_LOGFONTW {
+  int32_t lfHeight;
+  int32_t lfWidth;
+  int32_t lfEscapement;
+  int32_t lfOrientation;
+  int32_t lfWeight;
+  uint8_t lfItalic;
+  uint8_t lfUnderline;
+  uint8_t lfStrikeOut;
+  uint8_t lfCharSet;
+  uint8_t lfOutPrecision;
+  uint8_t lfClipPrecision;
+  uint8_t lfQuality;
+  uint8_t lfPitchAndFamily;
+  char16_t lfFaceName[32];
+} KOVA_LOGFONTW;
+
+/* Renders the font (its height in hundredths of an inch, scaled by resolution / 100) for the
+ * codes 33 to 126 and the low bytes of the text's units, downloads it as soft font fontNumber
+ * (100 to 999) ahead of the label, and prints text with it at x, y (0 to 9999), rotation 1 to
+ * 4, multipliers 0 to 24; resolution 203, 300 or 600 dots per inch; module 2 adds STX "XB".
+ * Returns 0; 2385 bad argument or null text; 2386 the face cannot be found or a glyph not
+ * made; 2387 more than 153599 bytes already queued; 3080; 3081. */
+KOVA_API int K_Make_SoftFont(int x, int y, int rotation, int fontNumber, int hmul, int vmul,
+                             int resolution, KOVA_LOGFONTW font, const wchar_t* text, int module);
+/* Prints text in the soft font fontNumber (100 to 999) downloaded earlier, at x, y (0 to 9999),
+ * rotation 1 to 4, multipliers 0 to 24. Returns 0, 2385 (bad argument or null text), 3080 or
+ * 3081. */
+KOVA_API int K_Prn_Text_SoftFont(int x, int y, int rotation, int fontNumber, int hmul, int vmul,
+                                 const wchar_t* text);
 
 /* ---- Discovery --------------------------------------------------------------------------- */
 

@@ -94,6 +94,7 @@ void closePrn(Driver& d) {
   d.set_buf.release();
   d.after_buf.release();
   d.elements.onClose();
+  d.fonts.onClose();
   d.graphics.onClose();
 }
 

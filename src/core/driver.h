@@ -10,6 +10,7 @@
 #include "core/buffers.h"
 #include "core/failure.h"
 #include "elements/elements_state.h"
+#include "fonts/fonts_state.h"
 #include "graphics/graphics_state.h"
 #include "kova/kova.h"
 #include "platform/codepage.h"
@@ -60,6 +61,7 @@ class Driver {
   // ---- component state
   graphics::GraphicsState graphics;
   elements::ElementsState elements;
+  fonts::FontsState fonts;
 
   // ---- platform
   platform::PortLibrary ports;

@@ -64,6 +64,30 @@ PrivateFolder::~PrivateFolder() {
   rmdir(path_.c_str());
 }
 
+bool writeFileAtomically(const std::string& path, std::string_view bytes) {
+  std::string temp = path + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return false;
+  bool ok = true;
+  while (ok && !bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  ok = close(fd) == 0 && ok;
+  if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+bool writeUserFileAtomically(std::string_view name, std::string_view bytes) {
+  const std::string plain(name);
+  if (!isPlainFileName(plain)) return false;
+  const std::string folder = userFolder();
+  return !folder.empty() && writeFileAtomically(folder + "/" + plain, bytes);
+}
+
 bool isPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name.find("..") == std::string::npos &&
          name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kova::platform {
 
@@ -24,6 +25,12 @@ class PrivateFolder {
  private:
   std::string path_;
 };
+
+// Writes bytes to path: first to a unique temporary name beside it, then renamed into place,
+// so that a reader never sees a half-written file. False when nothing was written.
+bool writeFileAtomically(const std::string& path, std::string_view bytes);
+// The same for the file `name` of the per-user folder; name must be a plain file name.
+bool writeUserFileAtomically(std::string_view name, std::string_view bytes);
 
 // True when a caller's name is a plain file name: not empty, not ".", no path separator, no
 // "..", no NUL. Names from callers that become part of a path must pass this.

@@ -1,12 +1,12 @@
 #include "symbols2d/barcode_render.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <zint.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+
+#include "platform/user_folder.h"
 
 namespace kova::symbols2d {
 
@@ -219,22 +219,7 @@ bool BarcodeRenderer::DrawBarCodeToHDC(SymbolPicture& target, int width, int hei
 }
 
 bool SaveMaxicodeToBMPFile(const SymbolPicture& picture, const std::string& path) {
-  const std::string bytes = bmpFileBytes(picture);
-  std::string temp = path + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  const bool ok = close(fd) == 0 && done == bytes.size();
-  if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
-    unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  return platform::writeFileAtomically(path, bmpFileBytes(picture));
 }
 
 }  // namespace kova::symbols2d
