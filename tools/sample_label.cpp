@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -16,13 +17,24 @@ std::wstring widen(const std::string& s) {
   return std::wstring(s.begin(), s.end());
 }
 
+// Lines longer than this (downloads of pictures and fonts) are shown cut, with their length.
+constexpr size_t kShownLine = 100;
+
+void showLine(const std::string& line, const char* end) {
+  if (line.size() <= kShownLine) {
+    std::printf("  %s%s\n", line.c_str(), end);
+  } else {
+    std::printf("  %s... (%zu characters)\n", line.substr(0, kShownLine).c_str(), line.size());
+  }
+}
+
 // One line of the job a line of output; CR and LF ends the line, other control bytes become
 // escapes.
 void show(const std::string& bytes) {
   std::string line;
   for (unsigned char c : bytes) {
     if (c == '\n') {
-      std::printf("  %s\\n\n", line.c_str());
+      showLine(line, "\\n");
       line.clear();
     } else if (c == '\r') {
       line += "\\r";
@@ -34,7 +46,7 @@ void show(const std::string& bytes) {
       line += static_cast<char>(c);
     }
   }
-  if (!line.empty()) std::printf("  %s\n", line.c_str());
+  if (!line.empty()) showLine(line, "");
 }
 
 int check(const char* what, int rc) {
@@ -60,6 +72,13 @@ int main(int argc, char** argv) {
   check("K_Bar2d_QR_M", K_Bar2d_QR_M(100, 50, 1, 6, 0, 2, 'M', 8, 'A', 'N', 0, L"ABC123"));
   check("K_Bar2d_DataMatrix",
         K_Bar2d_DataMatrix(300, 50, 1, 5, 5, 200, 0, 0, 0, 'N', 0, L"ABC123"));
+  KOVA_LOGFONTW font{};
+  font.lfHeight = -12;  // 0.12 inch
+  font.lfWeight = 700;
+  const char16_t face[] = u"DejaVu Sans";
+  std::memcpy(font.lfFaceName, face, sizeof face);
+  check("K_Make_SoftFont", K_Make_SoftFont(50, 400, 1, 101, 1, 1, 203, font, L"Soft font 0123", 1));
+  check("K_Prn_Text_SoftFont", K_Prn_Text_SoftFont(50, 440, 1, 101, 1, 1, L"Same font again"));
   check("K_Print_Out", K_Print_Out(0, 1, 1, 1, 1));
   K_ClosePrn();
 
