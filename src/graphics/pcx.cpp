@@ -1,0 +1,148 @@
+#include "graphics/pcx.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "core/append.h"
+#include "core/errors.h"
+#include "platform/unicode.h"
+
+namespace kova::graphics {
+
+namespace {
+
+constexpr uint8_t kRunMark = 0xC0;
+constexpr uint32_t kLongestRun = 63;
+constexpr int kResolution = 3;
+constexpr uint32_t kBmpPixelsPerMetre = 120;
+
+// The end of the run of bytes equal to row[i] that starts at i.
+uint32_t runEnd(const uint8_t* row, uint32_t i, uint32_t s) {
+  const uint8_t b = row[i];
+  uint32_t j = i + 1;
+  if (j >= s || row[j] != b) return j;
+  const uint64_t pattern = 0x0101010101010101ull * b;
+  for (++j; j + 8 <= s; j += 8) {
+    uint64_t word;
+    std::memcpy(&word, row + j, 8);
+    if (const uint64_t diff = word ^ pattern)
+      return j + static_cast<uint32_t>(std::countr_zero(diff) >> 3);
+  }
+  while (j < s && row[j] == b) ++j;
+  return j;
+}
+
+void writeBmpCopy(const Driver& d, const MonoImage& img) {
+  const std::string path = platform::utf16ToUtf8(d.graphics.bmp_save_name);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "w+b"), &std::fclose);
+  // The copy is a convenience: an encoding goes on when it cannot be written.
+  if (!f) return;
+  const std::string head = monoBmpHeader(img.width, img.height, img.stride);
+  std::fwrite(head.data(), 1, head.size(), f.get());
+  std::fwrite(img.rows.data(), 1, img.rows.size(), f.get());
+}
+
+}  // namespace
+
+uint32_t On_PackPCXRow(const uint8_t* row, uint32_t s, uint8_t* out) {
+  uint8_t* o = out;
+  uint32_t i = 0;
+  while (i < s) {
+    const uint8_t b = row[i];
+    const uint32_t j = runEnd(row, i, s);
+    uint32_t n = j - i;
+    if (n == 1) {
+      if (b >= kRunMark) *o++ = kRunMark + 1;
+      *o++ = b;
+    } else {
+      for (; n >= kLongestRun; n -= kLongestRun) {
+        *o++ = kRunMark + kLongestRun;
+        *o++ = b;
+      }
+      if (n) {
+        *o++ = static_cast<uint8_t>(kRunMark + n);
+        *o++ = b;
+      }
+    }
+    i = j;
+  }
+  return static_cast<uint32_t>(o - out);
+}
+
+std::string pcxHeader(int w, int h, uint32_t s) {
+  std::string head(kPcxHeaderSize, '\0');
+  auto* p = reinterpret_cast<uint8_t*>(head.data());
+  p[0] = 0x0A;  // manufacturer
+  p[1] = 5;     // version
+  p[2] = 1;     // run-length encoding
+  p[3] = 1;     // bits per pixel and plane
+  put16(p + 8, static_cast<uint32_t>(w - 1));
+  put16(p + 10, static_cast<uint32_t>(h - 1));
+  put16(p + 12, kResolution);
+  put16(p + 14, kResolution);
+  p[65] = 1;  // planes
+  put16(p + 66, s);
+  put16(p + 68, 1);  // palette interpretation
+  return head;
+}
+
+std::string monoBmpHeader(int w, int h, uint32_t s) {
+  std::string head(kMonoBmpHeaderSize, '\0');
+  auto* p = reinterpret_cast<uint8_t*>(head.data());
+  const uint32_t image = s * static_cast<uint32_t>(h);
+  p[0] = 'B';
+  p[1] = 'M';
+  put32(p + 2, image + kMonoBmpHeaderSize);
+  put32(p + 10, kMonoBmpHeaderSize);
+  InfoHeader info;
+  info.width = w;
+  info.height = h;
+  info.bitCount = 1;
+  info.sizeImage = image;
+  info.xPelsPerMeter = kBmpPixelsPerMetre;
+  info.yPelsPerMeter = kBmpPixelsPerMetre;
+  info.clrUsed = 2;
+  info.clrImportant = 2;
+  writeInfoHeader(p + kFileHeaderSize, info);
+  // Palette: entry 0 black, entry 1 white.
+  std::memset(p + 58, 0xFF, 3);
+  return head;
+}
+
+int On_DIBToPCX(Driver& d, const InfoHeader& info, const uint8_t* rows) {
+  const int w = info.width, h = info.height;
+  const uint32_t s = info.sizeImage / static_cast<uint32_t>(h);
+  d.graph_buf.len = 0;
+  if (AppendToGraph(d, pcxHeader(w, h, s))) return 0;
+  GrowingBuffer& g = d.graph_buf;
+  // Top row of the picture first, that is the last row in memory. Each row is packed straight
+  // into the room after graph_buf's content, 2 x s bytes being the most a row can need.
+  for (int y = h - 1; y >= 0; --y) {
+    if (On_WriteToBuffer(d, g.len, 2 * s, g.cap, g.block)) return 0;
+    g.len += On_PackPCXRow(rows + static_cast<size_t>(y) * s, s, g.block + g.len);
+  }
+  return 1;
+}
+
+int On_BitmapToPCX(Driver& d, const Canvas& canvas) {
+  MonoImage img = canvas.readBack();
+  const uint32_t r = (static_cast<uint32_t>(img.width) + 7) / 8;
+  const unsigned rest = static_cast<unsigned>(img.width) % 8;
+  for (int y = 0; y < img.height; ++y) {
+    uint8_t* row = img.rows.data() + static_cast<size_t>(y) * img.stride;
+    std::memset(row + r, 0xFF, img.stride - r);
+    if (rest) row[r - 1] &= static_cast<uint8_t>(0xFF << (8 - rest));
+  }
+  if (d.graphics.bmp_save == 1) writeBmpCopy(d, img);
+  InfoHeader info;
+  info.width = img.width;
+  info.height = img.height;
+  info.bitCount = 1;
+  info.sizeImage = img.stride * static_cast<uint32_t>(img.height);
+  if (!On_DIBToPCX(d, info, img.rows.data())) return core::err::kMemoryAlloc.code;
+  return 0;
+}
+
+}  // namespace kova::graphics
