@@ -1,32 +1,21 @@
 #include "graphics/bmp_reader.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "graphics/colour_bmp.h"
-#include "graphics/dib.h"
 #include "graphics/errors.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {
 
 namespace {
-
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-bool readAll(std::FILE* f, void* to, size_t n) {
-  return n == 0 || std::fread(to, 1, n, f) == n;
-}
-
-int fail(Driver& d, const Failure& failure, std::vector<uint8_t>& packed) {
-  packed.clear();
-  packed.shrink_to_fit();
-  return d.fail(failure, caption::kReadBmpFile);
-}
 
 // Decodes RLE8 or RLE4 data into bottom-up rows of 8 or 4 bits a pixel. Pixels the data skips
 // keep index 0; pixels outside the picture are dropped; the data ends at end of bitmap or when
@@ -78,24 +67,20 @@ void decodeRle(const uint8_t* src, size_t n, bool four, uint32_t width, uint32_t
 
 }  // namespace
 
-int readBmp(Driver& d, std::FILE* f, uint64_t fileSize, std::vector<uint8_t>& packed) {
-  packed.clear();
-  uint8_t fileHeader[kFileHeaderSize];
-  if (!readAll(f, fileHeader, sizeof fileHeader)) return fail(d, err::kBmpFileHeader, packed);
-  if (fileHeader[0] != 'B' || fileHeader[1] != 'M' || le16(fileHeader + 6) != 0 ||
-      le16(fileHeader + 8) != 0)
-    return fail(d, err::kBmpNotBmp, packed);
-  const uint32_t offset = le32(fileHeader + 10);
-
-  uint8_t infoBytes[kInfoHeaderSize];
-  if (!readAll(f, infoBytes, sizeof infoBytes)) return fail(d, err::kBmpInfoHeader, packed);
-  InfoHeader info = readInfoHeader(infoBytes);
-  if (info.size != kInfoHeaderSize) return fail(d, err::kBmpOs2, packed);
+int readBmp(Driver& d, const uint8_t* file, uint64_t size, BmpPicture& out) {
+  auto fail = [&](const Failure& failure) { return d.fail(failure, caption::kReadBmpFile); };
+  if (size < kFileHeaderSize) return fail(err::kBmpFileHeader);
+  if (file[0] != 'B' || file[1] != 'M' || le16(file + 6) != 0 || le16(file + 8) != 0)
+    return fail(err::kBmpNotBmp);
+  const uint32_t offset = le32(file + 10);
+  if (size < kFileHeaderSize + kInfoHeaderSize) return fail(err::kBmpInfoHeader);
+  const InfoHeader info = readInfoHeader(file + kFileHeaderSize);
+  if (info.size != kInfoHeaderSize) return fail(err::kBmpOs2);
   const bool rle = info.compression == kBiRle4 || info.compression == kBiRle8;
   // Other compressions, depths the library cannot draw, empty pictures, and top-down
   // compressed rows (which the format does not allow) are not pictures it can read.
   if (!depthSupported(info) || info.width < 1 || info.height == 0 || (rle && info.height < 0))
-    return fail(d, err::kBmpNotBmp, packed);
+    return fail(err::kBmpNotBmp);
 
   // Sizes that the canvas cannot hold.
   const uint64_t width = static_cast<uint32_t>(info.width);
@@ -103,59 +88,61 @@ int readBmp(Driver& d, std::FILE* f, uint64_t fileSize, std::vector<uint8_t>& pa
   const uint64_t canvasWidth = (width + 7) & ~uint64_t{7};
   if (width > kMaxPictureSide || height > kMaxPictureSide ||
       canvasWidth * height > d.graphics.canvas_pixel_limit)
-    return fail(d, err::kBmpMemory, packed);
+    return fail(err::kBmpMemory);
 
   const uint32_t tableBytes = maskBytes(info) + colourTableBytes(info);
   const uint64_t stride = rowBytes(info.bitCount, static_cast<uint32_t>(width));
   const uint64_t imageSize = stride * height;
-  const uint64_t tableEnd = kFileHeaderSize + kInfoHeaderSize + uint64_t{tableBytes};
-  const uint64_t rowsAt = offset != 0 ? offset : tableEnd;
+  const uint64_t tableAt = kFileHeaderSize + kInfoHeaderSize;
+  const uint64_t rowsAt = offset != 0 ? offset : tableAt + tableBytes;
   // RLE data: the image-size field when it is set, else the rest of the file.
   const uint64_t dataBytes = !rle                  ? imageSize
                              : info.sizeImage != 0 ? info.sizeImage
-                                                   : fileSize - std::min(rowsAt, fileSize);
-  // Parts that would lie past the end of the file are refused before memory is taken.
-  if (tableEnd > fileSize) return fail(d, err::kBmpColourTable, packed);
-  if (rowsAt > fileSize) return fail(d, err::kBmpSeek, packed);
-  if (dataBytes > fileSize - rowsAt) return fail(d, err::kBmpRows, packed);
+                                                   : size - std::min(rowsAt, size);
+  if (tableAt + tableBytes > size) return fail(err::kBmpColourTable);
+  if (rowsAt > size) return fail(err::kBmpSeek);
+  if (dataBytes > size - rowsAt) return fail(err::kBmpRows);
 
-  std::vector<uint8_t> rleData;
   try {
-    packed.assign(kInfoHeaderSize + tableBytes + imageSize, 0);
-    if (rle) rleData.resize(dataBytes);
+    out.table.assign(file + tableAt, file + tableAt + tableBytes);
+    if (rle) out.decoded.assign(imageSize, 0);
   } catch (const std::bad_alloc&) {
-    return fail(d, err::kBmpMemory, packed);
+    return fail(err::kBmpMemory);
   }
-  if (!readAll(f, packed.data() + kInfoHeaderSize, tableBytes))
-    return fail(d, err::kBmpColourTable, packed);
-  if (offset != 0 && std::fseek(f, static_cast<long>(offset), SEEK_SET) != 0)
-    return fail(d, err::kBmpSeek, packed);
-  uint8_t* rows = packed.data() + kInfoHeaderSize + tableBytes;
-  if (!readAll(f, rle ? rleData.data() : rows, rle ? rleData.size() : imageSize))
-    return fail(d, err::kBmpRows, packed);
-  if (rle) {
-    decodeRle(rleData.data(), rleData.size(), info.compression == kBiRle4,
-              static_cast<uint32_t>(width), static_cast<uint32_t>(height), rows,
-              static_cast<uint32_t>(stride));
-    info.compression = kBiRgb;
-  }
-  info.sizeImage = static_cast<uint32_t>(imageSize);
-  writeInfoHeader(packed.data(), info);
+  if (rle)
+    decodeRle(file + rowsAt, dataBytes, info.compression == kBiRle4, static_cast<uint32_t>(width),
+              static_cast<uint32_t>(height), out.decoded.data(), static_cast<uint32_t>(stride));
+  // The view of the picture: its header with plain rows, its table, then its rows.
+  uint8_t header[kInfoHeaderSize + 12];
+  InfoHeader plain = info;
+  if (rle) plain.compression = kBiRgb;
+  writeInfoHeader(header, plain);
+  if (tableBytes)
+    std::memcpy(header + kInfoHeaderSize, out.table.data(), std::min<size_t>(12, tableBytes));
+  viewPackedDib(header, out.dib);
+  out.dib.colours = out.table.data() + maskBytes(info);
+  out.dib.rows = rle ? out.decoded.data() : file + rowsAt;
   return 0;
 }
 
 int On_ReadBMPFile(Driver& d, const char16_t* path) {
   const std::string name = platform::utf16ToUtf8(platform::view16(path));
-  File f(std::fopen(name.c_str(), "rb"), &std::fclose);
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st {};
-  if (!f || fstat(fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode))
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fd >= 0) ::close(fd);
     return d.fail(err::kBmpOpen, caption::kReadBmpFile);
-  std::vector<uint8_t> packed;
-  if (int rc = readBmp(d, f.get(), static_cast<uint64_t>(st.st_size), packed)) return rc;
-  f.reset();
-  Dib dib;
-  viewPackedDib(packed.data(), dib);
-  return On_DrawDIBToPCX(d, dib, 0, 0);
+  }
+  // The file is mapped rather than copied: plain rows are drawn straight from it.
+  const size_t size = static_cast<size_t>(st.st_size);
+  void* map = size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
+  ::close(fd);
+  if (map == MAP_FAILED) return d.fail(err::kBmpOpen, caption::kReadBmpFile);
+  BmpPicture picture;
+  int rc = readBmp(d, static_cast<const uint8_t*>(map), size, picture);
+  if (rc == 0) rc = On_DrawDIBToPCX(d, picture.dib, 0, 0);
+  if (map) munmap(map, size);
+  return rc;
 }
 
 }  // namespace kova::graphics

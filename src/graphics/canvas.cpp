@@ -1,12 +1,30 @@
 #include "graphics/canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kova::graphics {
 
 namespace {
+
+#if defined(__SSE2__)
+// Every byte with its bits in reverse order.
+constexpr auto kReversed = [] {
+  std::array<uint8_t, 256> t{};
+  for (int i = 0; i < 256; ++i) {
+    int r = 0;
+    for (int b = 0; b < 8; ++b) r |= ((i >> b) & 1) << (7 - b);
+    t[i] = static_cast<uint8_t>(r);
+  }
+  return t;
+}();
+#endif
 
 Colour paletteColour(const Dib& dib, uint32_t index) {
   // An index past the colour table draws black.
@@ -59,10 +77,21 @@ void convertRow(const Dib& dib, int y, Colour* out, int count) {
     case 8:
       for (int x = 0; x < count; ++x) out[x] = paletteColour(dib, src[x]);
       break;
-    case 24:
-      for (int x = 0; x < count; ++x, src += 3)
-        out[x] = static_cast<Colour>(src[2]) << 16 | static_cast<Colour>(src[1]) << 8 | src[0];
+    case 24: {
+      // Blue, green, red read as a little-endian word are 0x??RRGGBB; the last pixel of a row
+      // is read byte by byte, as its word could reach past the rows.
+      int x = 0;
+      for (; x + 1 < count; ++x) {
+        uint32_t v;
+        std::memcpy(&v, src + 3 * x, 4);
+        out[x] = v & 0xFFFFFF;
+      }
+      for (; x < count; ++x) {
+        const uint8_t* p = src + 3 * x;
+        out[x] = static_cast<Colour>(p[2]) << 16 | static_cast<Colour>(p[1]) << 8 | p[0];
+      }
       break;
+    }
     case 32:
       if (dib.masks[0] == 0xFF0000 && dib.masks[1] == 0xFF00 && dib.masks[2] == 0xFF) {
         for (int x = 0; x < count; ++x) out[x] = le32(src + 4 * x) & 0xFFFFFF;
@@ -162,10 +191,10 @@ void Canvas::line(int x0, int y0, int x1, int y1, int pen) {
   }
 }
 
-void Canvas::setDIBits(const Dib& dib) {
-  const int rows = std::min(h_, dib.height);
+void Canvas::setDIBits(const Dib& dib, int fromRow) {
+  const int rows = std::min(h_, dib.height - fromRow);
   const int count = std::min(w_, dib.width);
-  for (int y = 0; y < rows; ++y) convertRow(dib, y, row(y), count);
+  for (int y = 0; y < rows; ++y) convertRow(dib, fromRow + y, row(y), count);
 }
 
 void Canvas::stretchDIB(const Dib& dib, int w, int h) {
@@ -206,10 +235,36 @@ MonoImage Canvas::readBack() const {
   img.height = h_;
   img.stride = monoStride(w_);
   img.rows.assign(static_cast<size_t>(img.stride) * h_, 0);
-  for (int y = 0; y < h_; ++y) {
+  readBackInto(img, 0);
+  return img;
+}
+
+void Canvas::readBackInto(MonoImage& img, int atRow) const {
+  const int rows = std::min(h_, img.height - atRow);
+  for (int y = 0; y < rows; ++y) {
     const Colour* in = row(y);
-    uint8_t* out = img.rows.data() + static_cast<size_t>(h_ - 1 - y) * img.stride;
+    uint8_t* out = img.rows.data() + static_cast<size_t>(img.height - 1 - (atRow + y)) * img.stride;
     int x = 0;
+#if defined(__SSE2__)
+    // Sixteen pixels at a time: the channel sums compared with 382, packed to sixteen bits.
+    const __m128i byteMask = _mm_set1_epi32(0xFF);
+    const __m128i limit = _mm_set1_epi32(382);
+    auto white4 = [&](const Colour* p) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      const __m128i sum = _mm_add_epi32(
+          _mm_add_epi32(_mm_and_si128(v, byteMask), _mm_and_si128(_mm_srli_epi32(v, 8), byteMask)),
+          _mm_and_si128(_mm_srli_epi32(v, 16), byteMask));
+      return _mm_cmpgt_epi32(sum, limit);
+    };
+    for (; x + 16 <= w_; x += 16) {
+      const __m128i lo = _mm_packs_epi32(white4(in + x), white4(in + x + 4));
+      const __m128i hi = _mm_packs_epi32(white4(in + x + 8), white4(in + x + 12));
+      const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)));
+      // movemask puts the leftmost pixel in the lowest bit; the image wants it in the highest.
+      out[x >> 3] = kReversed[bits & 0xFF];
+      out[(x >> 3) + 1] = kReversed[bits >> 8];
+    }
+#endif
     for (; x + 8 <= w_; x += 8) {
       unsigned byte = 0;
       for (int k = 0; k < 8; ++k) byte = byte << 1 | (isDark(in[x + k]) ? 0u : 1u);
@@ -221,7 +276,6 @@ MonoImage Canvas::readBack() const {
       out[x >> 3] = static_cast<uint8_t>(byte);
     }
   }
-  return img;
 }
 
 }  // namespace kova::graphics

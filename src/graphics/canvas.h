@@ -61,14 +61,18 @@ class Canvas {
   // A black straight stroke from (x0, y0) to (x1, y1): one pixel wide without its last point
   // for a pen of 1, else `pen` pixels wide with round ends.
   void line(int x0, int y0, int x1, int y1, int pen);
-  // The picture's pixels set unchanged into the canvas from its top-left corner.
-  void setDIBits(const Dib& dib);
+  // The picture's pixels set unchanged into the canvas from its top-left corner, starting with
+  // the picture's row `fromRow` (so that a tall picture can be drawn in bands).
+  void setDIBits(const Dib& dib, int fromRow = 0);
   // The whole picture stretched onto the rectangle (0, 0, w, h) by a plain copy that keeps
   // black: pixels merged when shrinking are combined by AND, pixels are repeated when
   // enlarging.
   void stretchDIB(const Dib& dib, int w, int h);
   // The canvas as a 1-bit image by the nearer-colour rule; fill bits and bytes are 0.
   MonoImage readBack() const;
+  // The same into rows atRow to atRow + height - 1 (counted from the top) of a 1-bit image as
+  // wide as the canvas.
+  void readBackInto(MonoImage& img, int atRow) const;
 
  private:
   void span(int y, int x0, int x1);

@@ -1,5 +1,6 @@
 #include "graphics/colour_bmp.h"
 
+#include <algorithm>
 #include <new>
 
 #include "core/checks.h"
@@ -18,6 +19,7 @@ namespace kova::graphics {
 namespace {
 
 constexpr const wchar_t* kDrawDibCaption = L"On_DrawDIBToPCX()";
+constexpr int kBandRows = 16;
 
 int roundUp8(int v) {
   return (v + 7) & ~7;
@@ -37,13 +39,27 @@ int On_DrawDIBToPCX(Driver& d, const Dib& dib, int width, int height) {
   if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > d.graphics.canvas_pixel_limit)
     return d.fail(core::err::kMemoryAlloc, kDrawDibCaption);
   try {
-    Canvas canvas(*d.graphics.printer_dc, w, h);
-    canvas.fill(kWhite);
-    if (stretch)
+    if (stretch) {
+      Canvas canvas(*d.graphics.printer_dc, w, h);
+      canvas.fill(kWhite);
       canvas.stretchDIB(dib, width, height);
-    else
-      canvas.setDIBits(dib);
-    return On_BitmapToPCX(d, canvas);
+      return On_BitmapToPCX(d, canvas);
+    }
+    // At its own size the picture is drawn and read back in bands of rows, so that the canvas
+    // stays in the processor's cache; the image is the same as from one canvas.
+    MonoImage img;
+    img.width = w;
+    img.height = h;
+    img.stride = monoStride(w);
+    img.rows.resize(static_cast<size_t>(img.stride) * h);
+    Canvas band(*d.graphics.printer_dc, w, std::min(h, kBandRows));
+    // The picture never draws the columns added to reach a multiple of 8: white once is enough.
+    band.fill(kWhite);
+    for (int y = 0; y < h; y += kBandRows) {
+      band.setDIBits(dib, y);
+      band.readBackInto(img, y);
+    }
+    return encodeReadBack(d, img);
   } catch (const std::bad_alloc&) {
     return d.fail(core::err::kMemoryAlloc, kDrawDibCaption);
   }

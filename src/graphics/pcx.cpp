@@ -51,22 +51,37 @@ uint32_t On_PackPCXRow(const uint8_t* row, uint32_t s, uint8_t* out) {
   uint32_t i = 0;
   while (i < s) {
     const uint8_t b = row[i];
-    const uint32_t j = runEnd(row, i, s);
-    uint32_t n = j - i;
-    if (n == 1) {
-      if (b >= kRunMark) *o++ = kRunMark + 1;
-      *o++ = b;
-    } else {
-      for (; n >= kLongestRun; n -= kLongestRun) {
-        *o++ = kRunMark + kLongestRun;
-        *o++ = b;
-      }
-      if (n) {
-        *o++ = static_cast<uint8_t>(kRunMark + n);
-        *o++ = b;
-      }
+    // The length of the run that starts at i: most runs end within the next eight bytes, which
+    // one word comparison finds.
+    uint32_t n;
+    uint64_t diff = 0;
+    if (i + 9 <= s) {
+      uint64_t word;
+      std::memcpy(&word, row + i + 1, 8);
+      diff = word ^ (0x0101010101010101ull * b);
     }
-    i = j;
+    if (diff != 0)
+      n = 1 + static_cast<uint32_t>(std::countr_zero(diff) >> 3);
+    else
+      n = runEnd(row, i, s) - i;
+    i += n;
+    if (n < kLongestRun) {
+      // A single byte below 0xC0 as it is; anything else as a count byte and the byte. The
+      // second byte is written in both cases (the area holds 2 x s bytes, so it fits).
+      const bool plain = n == 1 && b < kRunMark;
+      o[0] = plain ? b : static_cast<uint8_t>(kRunMark + n);
+      o[1] = b;
+      o += plain ? 1 : 2;
+      continue;
+    }
+    for (; n >= kLongestRun; n -= kLongestRun) {
+      *o++ = kRunMark + kLongestRun;
+      *o++ = b;
+    }
+    if (n) {
+      *o++ = static_cast<uint8_t>(kRunMark + n);
+      *o++ = b;
+    }
   }
   return static_cast<uint32_t>(o - out);
 }
@@ -128,6 +143,10 @@ int On_DIBToPCX(Driver& d, const InfoHeader& info, const uint8_t* rows) {
 
 int On_BitmapToPCX(Driver& d, const Canvas& canvas) {
   MonoImage img = canvas.readBack();
+  return encodeReadBack(d, img);
+}
+
+int encodeReadBack(Driver& d, MonoImage& img) {
   const uint32_t r = (static_cast<uint32_t>(img.width) + 7) / 8;
   const unsigned rest = static_cast<unsigned>(img.width) % 8;
   for (int y = 0; y < img.height; ++y) {

@@ -32,5 +32,7 @@ int On_DIBToPCX(Driver& d, const InfoHeader& info, const uint8_t* rows);
 // cleared), writes the BMP copy when it is switched on, and encodes the image into graph_buf.
 // 0, or 3070 when graph_buf could not grow.
 int On_BitmapToPCX(Driver& d, const Canvas& canvas);
+// The same for an image already read back from a canvas (changed in place).
+int encodeReadBack(Driver& d, MonoImage& img);
 
 }  // namespace kova::graphics
