@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/append.h"
 #include "core/errors.h"
@@ -18,20 +21,43 @@ constexpr uint32_t kLongestRun = 63;
 constexpr int kResolution = 3;
 constexpr uint32_t kBmpPixelsPerMetre = 120;
 
-// The end of the run of bytes equal to row[i] that starts at i.
-uint32_t runEnd(const uint8_t* row, uint32_t i, uint32_t s) {
-  const uint8_t b = row[i];
-  uint32_t j = i + 1;
-  if (j >= s || row[j] != b) return j;
-  const uint64_t pattern = 0x0101010101010101ull * b;
-  for (++j; j + 8 <= s; j += 8) {
-    uint64_t word;
-    std::memcpy(&word, row + j, 8);
-    if (const uint64_t diff = word ^ pattern)
-      return j + static_cast<uint32_t>(std::countr_zero(diff) >> 3);
+// Writes the run of n bytes b (n at least 1).
+inline uint8_t* putRun(uint8_t* o, uint8_t b, uint32_t n) {
+  if (n < kLongestRun) {
+    // A single byte below 0xC0 as it is; anything else as a count byte and the byte. The
+    // second byte is written in both cases (the area holds 2 x s bytes, so it fits).
+    // Computed without a branch: which of the two it is depends on the picture.
+    const uint32_t plain = static_cast<uint32_t>(n == 1) & static_cast<uint32_t>(b < kRunMark);
+    const uint32_t count = kRunMark + n;
+    o[0] = static_cast<uint8_t>(count ^ ((count ^ b) & (0u - plain)));
+    o[1] = b;
+    return o + 2 - plain;
   }
-  while (j < s && row[j] == b) ++j;
-  return j;
+  for (; n >= kLongestRun; n -= kLongestRun) {
+    *o++ = kRunMark + kLongestRun;
+    *o++ = b;
+  }
+  if (n) {
+    *o++ = static_cast<uint8_t>(kRunMark + n);
+    *o++ = b;
+  }
+  return o;
+}
+
+// Bit k of the result is set when byte c + k starts a run: it differs from the byte before
+// it, or it is the first byte of the row. Bytes c to c + 15 must lie in the row.
+inline unsigned runStarts16(const uint8_t* row, uint32_t c) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c));
+  const __m128i before = c == 0 ? _mm_slli_si128(v, 1)
+                                : _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c - 1));
+  unsigned starts = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, before))) & 0xFFFF;
+#else
+  unsigned starts = 0;
+  for (unsigned k = 0; k < 16; ++k)
+    starts |= static_cast<unsigned>(c + k == 0 || row[c + k] != row[c + k - 1]) << k;
+#endif
+  return c == 0 ? starts | 1 : starts;
 }
 
 void writeBmpCopy(const Driver& d, const MonoImage& img) {
@@ -47,42 +73,32 @@ void writeBmpCopy(const Driver& d, const MonoImage& img) {
 }  // namespace
 
 uint32_t On_PackPCXRow(const uint8_t* row, uint32_t s, uint8_t* out) {
+  if (s == 0) return 0;
   uint8_t* o = out;
-  uint32_t i = 0;
-  while (i < s) {
-    const uint8_t b = row[i];
-    // The length of the run that starts at i: most runs end within the next eight bytes, which
-    // one word comparison finds.
-    uint32_t n;
-    uint64_t diff = 0;
-    if (i + 9 <= s) {
-      uint64_t word;
-      std::memcpy(&word, row + i + 1, 8);
-      diff = word ^ (0x0101010101010101ull * b);
-    }
-    if (diff != 0)
-      n = 1 + static_cast<uint32_t>(std::countr_zero(diff) >> 3);
-    else
-      n = runEnd(row, i, s) - i;
-    i += n;
-    if (n < kLongestRun) {
-      // A single byte below 0xC0 as it is; anything else as a count byte and the byte. The
-      // second byte is written in both cases (the area holds 2 x s bytes, so it fits).
-      const bool plain = n == 1 && b < kRunMark;
-      o[0] = plain ? b : static_cast<uint8_t>(kRunMark + n);
-      o[1] = b;
-      o += plain ? 1 : 2;
-      continue;
-    }
-    for (; n >= kLongestRun; n -= kLongestRun) {
-      *o++ = kRunMark + kLongestRun;
-      *o++ = b;
-    }
-    if (n) {
-      *o++ = static_cast<uint8_t>(kRunMark + n);
-      *o++ = b;
+  // The row is scanned 64 bytes at a time for the places where runs start; each run is
+  // written once the start of the next is known. This keeps branches off the bytes. The first
+  // run starts at 0 without being marked.
+  uint32_t runStart = 0;
+  uint32_t c = 0;
+  for (; c + 64 <= s; c += 64) {
+    uint64_t starts = runStarts16(row, c) | uint64_t{runStarts16(row, c + 16)} << 16 |
+                      uint64_t{runStarts16(row, c + 32)} << 32 |
+                      uint64_t{runStarts16(row, c + 48)} << 48;
+    if (c == 0) starts &= ~uint64_t{1};
+    while (starts) {
+      const uint32_t at = c + static_cast<uint32_t>(std::countr_zero(starts));
+      starts &= starts - 1;
+      o = putRun(o, row[runStart], at - runStart);
+      runStart = at;
     }
   }
+  for (; c < s; ++c) {
+    if (c != 0 && row[c] != row[c - 1]) {
+      o = putRun(o, row[runStart], c - runStart);
+      runStart = c;
+    }
+  }
+  o = putRun(o, row[runStart], s - runStart);
   return static_cast<uint32_t>(o - out);
 }
 
