@@ -2,6 +2,7 @@
 // (judged by Pillow), malformed files refused with the reader's codes, names, sizes, stretching.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -265,6 +266,23 @@ TEST_F(BmpFiles, BitmapsInMemoryRefuseBadArguments) {
   ASSERT_EQ(m.shown.size(), 1u);
   EXPECT_EQ(m.shown[0].caption, L"K_Get_Graphic_ColorBMP_Mem()");
   expectNothingAppended();
+}
+
+}  // namespace
+}  // namespace kova::test
+
+namespace kova::test {
+namespace {
+
+// The logo the project ships for the sample label.
+TEST_F(BmpFiles, ShippedLogoIsReadAndDownloaded) {
+  const char* data = std::getenv("KOVA_TEST_DATA");
+  const std::string path = std::string(data ? data : "tests/data") + "/graphics/logo.bmp";
+  ASSERT_EQ(graphics::getGraphicColorBMP(d, 20, 20, 1, 'B', u16(path).c_str()), 0);
+  const auto pic = copyRows();
+  ASSERT_EQ(pic.size(), 40u);
+  EXPECT_EQ(pic[0], std::string(96, '#'));
+  EXPECT_NE(std::string(d.send_buf.view()).find("\x02xAGlogo\r\n\x02IAPlogo\r"), std::string::npos);
 }
 
 }  // namespace
