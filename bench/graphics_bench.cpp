@@ -66,41 +66,55 @@ void BM_PillowBmpToPcx(benchmark::State& state) {
   }
 }
 
-// Two 1 MiB 1-bit pictures of 2048 x 4096 pixels: a label (a framed logo, lines of
-// text-like strokes, a filled box, mostly white) and a busy drawing of thirty ellipses and
-// thirty strokes crossing every row.
-graphics::MonoImage drawPicture(bool busy) {
+// Three 1 MiB 1-bit pictures of 2048 x 4096 pixels: a label (a framed logo, a few lines of
+// text-like strokes and a box, white elsewhere), a page full of text-like strokes, and a busy
+// drawing of thirty ellipses and thirty strokes crossing every row.
+enum Picture { kLabel, kTextPage, kDrawing };
+
+void textLines(graphics::Canvas& c, int top, int lines, int chars) {
+  for (int line = 0; line < lines; ++line) {
+    const int y = top + line * 80;
+    for (int ch = 0; ch < chars; ++ch) {
+      const int x = 100 + ch * 60;
+      c.line(x, y, x + 20, y + 40, 5);
+      c.line(x + 20, y + 40, x + 40, y, 5);
+    }
+  }
+}
+
+graphics::MonoImage drawPicture(Picture which) {
   graphics::Canvas c(graphics::Context{}, 2048, 4096);
   c.fill(graphics::kWhite);
-  if (busy) {
-    for (int k = 0; k < 30; ++k) {
-      c.ellipse(k * 40, k * 120, k * 40 + 900, k * 120 + 600, 1 + k % 9, k % 7 == 0);
-      c.line(0, k * 130, 2047, 4095 - k * 130, 1 + k % 5);
-    }
-  } else {
-    c.ellipse(100, 100, 700, 500, 12, false);
-    c.ellipse(250, 200, 550, 400, 1, true);
-    for (int line = 0; line < 40; ++line) {
-      const int y = 700 + line * 80;
-      for (int ch = 0; ch < 28; ++ch) {
-        const int x = 100 + ch * 60;
-        c.line(x, y, x + 20, y + 40, 5);
-        c.line(x + 20, y + 40, x + 40, y, 5);
+  switch (which) {
+    case kLabel:
+      for (int w = 0; w < 8; ++w) c.line(20 + w, 20, 20 + w, 4075, 1);
+      c.ellipse(100, 100, 700, 500, 12, false);
+      c.ellipse(250, 200, 550, 400, 1, true);
+      textLines(c, 700, 6, 20);
+      c.ellipse(1200, 2000, 1900, 2550, 30, false);
+      break;
+    case kTextPage:
+      c.ellipse(100, 100, 700, 500, 12, false);
+      textLines(c, 700, 40, 28);
+      break;
+    case kDrawing:
+      for (int k = 0; k < 30; ++k) {
+        c.ellipse(k * 40, k * 120, k * 40 + 900, k * 120 + 600, 1 + k % 9, k % 7 == 0);
+        c.line(0, k * 130, 2047, 4095 - k * 130, 1 + k % 5);
       }
-    }
-    c.ellipse(1200, 100, 1900, 550, 30, false);
+      break;
   }
   return c.readBack();
 }
 
-const graphics::MonoImage& picture(bool busy) {
-  static graphics::MonoImage label = drawPicture(false);
-  static graphics::MonoImage drawing = drawPicture(true);
-  return busy ? drawing : label;
+const graphics::MonoImage& picture(int which) {
+  static graphics::MonoImage pictures[] = {drawPicture(kLabel), drawPicture(kTextPage),
+                                           drawPicture(kDrawing)};
+  return pictures[which];
 }
 
 void BM_PackPCXRow(benchmark::State& state) {
-  const auto& img = picture(state.range(0) != 0);
+  const auto& img = picture(static_cast<int>(state.range(0)));
   std::vector<uint8_t> out(2 * img.stride);
   for (auto _ : state) {
     uint64_t total = 0;
@@ -114,7 +128,7 @@ void BM_PackPCXRow(benchmark::State& state) {
 }
 
 void BM_Memcpy(benchmark::State& state) {
-  const auto& img = picture(false);
+  const auto& img = picture(kLabel);
   std::vector<uint8_t> out(img.rows.size());
   for (auto _ : state) {
     std::memcpy(out.data(), img.rows.data(), img.rows.size());
@@ -126,7 +140,12 @@ void BM_Memcpy(benchmark::State& state) {
 
 BENCHMARK(BM_BmpFileToDownload)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PillowBmpToPcx)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PackPCXRow)->ArgName("busy")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PackPCXRow)
+    ->ArgName("picture")
+    ->Arg(kLabel)
+    ->Arg(kTextPage)
+    ->Arg(kDrawing)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
 
 // Keeps the time of every run for the ratios.
@@ -160,20 +179,20 @@ int main(int argc, char** argv) {
     return 0.0;
   };
   const double ours = get("BM_BmpFileToDownload"), pil = get("BM_PillowBmpToPcx");
-  const double pack = get("BM_PackPCXRow/busy:0"), busy = get("BM_PackPCXRow/busy:1");
-  const double copy = get("BM_Memcpy");
   if (ours > 0 && pil > 0)
     std::printf(
         "BMP 2400x3600 24-bit to download: %.2f ms, Pillow %.2f ms: %.2fx faster (need 3x)\n",
         ours * 1e3, pil * 1e3, pil / ours);
-  if (pack > 0 && copy > 0)
-    std::printf(
-        "On_PackPCXRow over a 1 MiB label picture: %.1f us, memcpy %.1f us: %.2f of "
-        "memcpy's speed (need 0.25)\n",
-        pack * 1e6, copy * 1e6, copy / pack);
-  if (busy > 0 && copy > 0)
-    std::printf("On_PackPCXRow over a 1 MiB busy drawing: %.1f us: %.2f of memcpy's speed\n",
-                busy * 1e6, copy / busy);
+  const double copy = get("BM_Memcpy");
+  const char* names[] = {"a label", "a page of text", "a busy drawing"};
+  for (int p = kLabel; p <= kDrawing; ++p) {
+    const double pack = get(("BM_PackPCXRow/picture:" + std::to_string(p)).c_str());
+    if (pack > 0 && copy > 0)
+      std::printf(
+          "On_PackPCXRow over 1 MiB, %s: %.1f us, memcpy %.1f us: %.2f of memcpy's speed "
+          "(need 0.25)\n",
+          names[p], pack * 1e6, copy * 1e6, copy / pack);
+  }
   std::remove(g_bmp.c_str());
   return 0;
 }
