@@ -73,6 +73,52 @@ TEST(PackPCXRow, NeverNeedsMoreThanTwiceTheRow) {
   EXPECT_EQ(pack(row).size(), 2000u);
 }
 
+// Rows of every length up to 300 with runs of every length, including runs across the 16- and
+// 64-byte steps of the scanner: the packed bytes decode to the row (a count byte 0xC0 + n
+// repeats the next byte n times) and match a byte-by-byte packer of the same rules.
+TEST(PackPCXRow, RandomRowsRoundTripAndMatchTheRules) {
+  auto reference = [](const std::string& row) {
+    std::string out;
+    for (size_t i = 0; i < row.size();) {
+      size_t j = i;
+      while (j < row.size() && row[j] == row[i]) ++j;
+      size_t n = j - i;
+      const auto b = static_cast<unsigned char>(row[i]);
+      if (n == 1 && b < 0xC0) {
+        out += static_cast<char>(b);
+      } else {
+        for (; n >= 63; n -= 63) out += std::string("\xFF") + static_cast<char>(b);
+        if (n) out += std::string(1, static_cast<char>(0xC0 + n)) + static_cast<char>(b);
+      }
+      i = j;
+    }
+    return out;
+  };
+  std::mt19937 gen(5);
+  for (int len = 1; len <= 300; ++len) {
+    for (int rep = 0; rep < 4; ++rep) {
+      std::string row;
+      while (row.size() < static_cast<size_t>(len)) {
+        const unsigned run = gen() % 4 == 0 ? gen() % 140 + 1 : gen() % 3 + 1;
+        const char b = "\x00\xFF\xC0\xBF\x0F\xF0\xC1"[gen() % 7];
+        row.append(std::min<size_t>(run, len - row.size()), b);
+      }
+      const std::string packed = pack(row);
+      ASSERT_LE(packed.size(), 2 * row.size());
+      std::string decoded;
+      for (size_t i = 0; i < packed.size(); ++i) {
+        const auto b = static_cast<unsigned char>(packed[i]);
+        if (b >= 0xC0 && i + 1 < packed.size())
+          decoded.append(b - 0xC0, packed[++i]);
+        else
+          decoded += static_cast<char>(b);
+      }
+      ASSERT_EQ(escaped(decoded), escaped(row));
+      ASSERT_EQ(escaped(packed), escaped(reference(row)));
+    }
+  }
+}
+
 // The picture 8 x 2: top row four black then four white pixels, bottom row all black.
 const std::string kPcxOf8x2 = std::string("\x0A\x05\x01\x01\0\0\0\0\x07\0\x01\0\x03\0\x03\0", 16) +
                               std::string(48, '\0') + std::string("\0\x01\x04\0\x01\0", 6) +
