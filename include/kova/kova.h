@@ -232,6 +232,25 @@ KOVA_API int K_Draw_Line(char mode, int x, int y, int width, int height);
  * 2081 bad value, 2082 bad mode. */
 KOVA_API int K_Draw_Box(char mode, int x, int y, int width, int height, int thickness1,
                         int thickness2);
+/* Draws a diagonal (direction 0 from top-left to bottom-right, 1 from top-right to bottom-left)
+ * width x height pixels (1 to 65535) with a pen of thickness pixels (1 or more), downloads it as
+ * PCX under name (not empty) into module 1 ("A") or 2 ("B") and places it at x, y (0 to 9999).
+ * Returns 0, 2101 bad argument, 3000, 3070, 3080 or 3081. */
+KOVA_API int K_Draw_Diagonal(int module, int x, int y, int width, int height, int thickness,
+                             int direction, const char* name);
+/* The same for the ellipse of the width x height rectangle: an outline thickness pixels wide
+ * inside it, filled black when fill is 1. Returns 0, 2121 bad argument, 3000, 3070, 3080, 3081. */
+KOVA_API int K_Draw_Ellipse(int module, int x, int y, int width, int height, int thickness,
+                            int fill, const char* name);
+/* Opens the seven Chinese font files directory/STDFONT1.15 ... SPCFSUPP.24 for the connection,
+ * closing those of an earlier call. Returns 0, 2261 (null, empty, longer than 87 bytes),
+ * 2262 to 2268 (that file cannot be opened; the files before it stay open), 3080. */
+KOVA_API int K_Open_ChineseFont(const char* directory);
+/* Downloads the image the last drawing left (diagonal, ellipse, BMP) under name (characters up
+ * to U+00FF) into module 1 or 2 and places it at x, y; fontType 0 or 1, text unused.
+ * Returns 0, 2401 bad argument, 3070, 3080 or 3081. */
+KOVA_API int K_Prn_Text_Chinese(int x, int y, int fontType, const wchar_t* name,
+                                const wchar_t* text, int module);
 
 /* ---- Two-dimensional symbols ------------------------------------------------------------- */
 
@@ -312,6 +331,39 @@ typedef struct KOVA_BARCODE_DESC {
 } KOVA_BARCODE_DESC;
 
 /* ---- Graphics ---------------------------------------------------------------------------- */
+
+/* Draws every later graphic on the host's context dc (made by K_Create_PrinterDC); call it after
+ * the connection is opened. Returns 1; null returns 0 and the library makes its own context. */
+KOVA_API int K_Set_PrinterDC(void* dc);
+/* Extension: a rendering context of dpi dots per inch (1 to 9600), or null. */
+KOVA_API void* K_Create_PrinterDC(int dpi);
+/* Extension: releases a context of K_Create_PrinterDC; a connection using it forgets it. */
+KOVA_API void K_Delete_PrinterDC(void* dc);
+/* nSave 1 also writes every image drawn on a canvas as a 1-bit BMP file to pstrBMPFName (not
+ * empty, also with 0); 0 switches it off. Until the next open. Returns 0 or 2687. */
+KOVA_API int K_Set_BMPSave(int nSave, const wchar_t* pstrBMPFName);
+/* Reads a BMP file (1, 4, 8, 16, 24, 32 bits; RLE4, RLE8, bit fields; format 'B' or 'b'),
+ * reduces it to black and white and downloads it as PCX into module 1 ("A") or 2 ("B") under the
+ * name of the file (after the last folder up to the last "."), placed at x, y (0 to 9999).
+ * Returns 0, 2181 bad argument, 2182 format, 3040 to 3049 reading the file, 3000, 3070, 3080,
+ * 3081. */
+KOVA_API int K_Get_Graphic_ColorBMP(int x, int y, int module, char format, const wchar_t* file);
+/* The same for a packed bitmap (40-byte header, colour table, rows) in memory, at its own size
+ * (width and height 0) or stretched to width x height (1 to 65535), under name (not empty).
+ * Returns 0, 2201 bad argument, 2202 format, 3000, 3070, 3080, 3081. */
+KOVA_API int K_Get_Graphic_ColorBMP_Mem(int x, int y, int width, int height, int module,
+                                        char format, const char* name, const void* dib);
+/* Sends an image file as it is, with format letter B, I or P (either case), into module 1 or 2
+ * under its file name up to the first ".", placed at x, y (0 to 9999). Returns 0, 2161 bad
+ * argument, 2162 cannot open, 2163 format, 2164 no memory, 3070, 3080, 3081. */
+KOVA_API int K_Get_Graphic(int x, int y, int module, char format, const wchar_t* file);
+/* Places the stored graphic name (not empty) at x, y (0 to 9999). Returns 0, 2241, 3080, 3081. */
+KOVA_API int K_Load_Graphic(int x, int y, const char* name);
+/* Deletes the stored graphic name (not empty) from module A (1) or B (other values) with the next
+ * job. Returns 0, 2061, 3070 or 3080. */
+KOVA_API int K_Del_Graphic(int module, const char* name);
+/* The same; immediate 0 deletes it after the label instead. Returns 0, 2061, 3070, 3080, 3081. */
+KOVA_API int K_Del_Graphic2(int module, const char* name, int immediate);
 
 /* ---- Rendered text: TrueType and soft fonts ---------------------------------------------- */
 
@@ -427,6 +479,10 @@ KOVA_API int Bar2d_PDF417(int x, int y, int mul1, int mul2, char normal, int sec
                           int rows, int columns, char incMode, int amount, const wchar_t* data);
 
 /* older names: graphics */
+KOVA_API int Del_Graphic(int module, const char* name);
+KOVA_API int Get_Graphic(int x, int y, int module, char format, const wchar_t* file);
+KOVA_API int Get_Graphic_ColorBMP(int x, int y, int module, char format, const wchar_t* file);
+KOVA_API int Load_Graphic(int x, int y, const char* name);
 
 /* older names: rendered text */
 

@@ -61,6 +61,23 @@ inline constexpr Failure kBoxVariable{2081, L"Variable is error!."};
 inline constexpr Failure kBoxMode{2082, L"The variable for mode is error!."};
 inline constexpr Failure kLineVariable{2141, L"Variable is error!."};
 inline constexpr Failure kLineMode{2142, L"The variable for mode is error!."};
+
+// Diagonals and ellipses drawn as graphics
+inline constexpr Failure kDiagonalVariable{2101, L"Variable is error!"};
+inline constexpr Failure kEllipseVariable{2121, L"Variable is error!"};
+inline constexpr Failure kPatternThickness{3030, L"The nThinkness is error!"};
+inline constexpr Failure kPatternBrush{3031, L"The brush is created fail!"};
+inline constexpr Failure kPatternPen{3032, L"The pen is created fail!"};
+
+// Chinese font files
+inline constexpr Failure kChineseFontVariable{2261, L"Variable is error!"};
+// One code a font file, in the order the files are opened.
+inline constexpr Failure kChineseFontOpen[7] = {
+    {2262, L"File open failed."}, {2263, L"File open failed."}, {2264, L"File open failed."},
+    {2265, L"File open failed."}, {2266, L"File open failed."}, {2267, L"File open failed."},
+    {2268, L"File open failed."},
+};
+inline constexpr Failure kChineseTextVariable{2401, L"Variable is error!"};
 }  // namespace err
 
 namespace caption {
@@ -73,6 +90,13 @@ inline constexpr const wchar_t* kPrnBarcodeMorvell = L"K_Prn_Barcode_MORVELL()";
 // Lines and boxes
 inline constexpr const wchar_t* kDrawLine = L"K_Draw_Line()";
 inline constexpr const wchar_t* kDrawBox = L"K_Draw_Box()";
+// Diagonals and ellipses
+inline constexpr const wchar_t* kDrawDiagonal = L"K_Draw_Diagonal()";
+inline constexpr const wchar_t* kDrawEllipse = L"K_Draw_Ellipse()";
+inline constexpr const wchar_t* kGetPattern = L"On_Get_Pattern()";
+// Chinese font files
+inline constexpr const wchar_t* kOpenChineseFont = L"K_Open_ChineseFont()";
+inline constexpr const wchar_t* kPrnTextChinese = L"K_Prn_Text_Chinese()";
 }  // namespace caption
 
 }  // namespace kova::elements

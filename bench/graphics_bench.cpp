@@ -1,0 +1,198 @@
+// Graphics figures, each beside its peer in the same run:
+//  - a 2400 x 3600 24-bit BMP file turned into a graphic download (read, reduce to black and
+//    white, encode as PCX, append) against Pillow's open, convert to 1 bit without dithering
+//    and save as PCX of the same file;
+//  - On_PackPCXRow over a 1 MiB 1-bit picture against memcpy of the same bytes.
+// The ratios are printed after the benchmarks.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/connection.h"
+#include "core/driver.h"
+#include "graphics/canvas.h"
+#include "graphics/colour_bmp.h"
+#include "graphics/pcx.h"
+#include "platform/recording_port.h"
+
+namespace {
+
+using namespace kova;
+
+std::string g_bmp = "/tmp/kova-bench-2400x3600.bmp";
+std::string g_script;
+
+std::string run(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[256];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+void BM_BmpFileToDownload(benchmark::State& state) {
+  Driver d(std::make_shared<platform::RecordingOpener>(std::make_shared<platform::Recording>()));
+  core::createPrn(d, 0, u"bench");
+  const std::u16string path(g_bmp.begin(), g_bmp.end());
+  for (auto _ : state) {
+    d.send_buf.len = 0;
+    d.command_buf.clear();
+    if (graphics::getGraphicColorBMP(d, 0, 0, 1, 'B', path.c_str()) != 0) {
+      state.SkipWithError("the BMP file could not be read");
+      break;
+    }
+    benchmark::DoNotOptimize(d.send_buf.block);
+  }
+  state.counters["download_bytes"] = d.send_buf.len;
+}
+
+void BM_PillowBmpToPcx(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::string out = run("/usr/bin/python3 " + g_script + " time " + g_bmp + " 5");
+    const double seconds = std::atof(out.c_str());
+    if (seconds <= 0) {
+      state.SkipWithError("Pillow is not available to /usr/bin/python3");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+
+// Three 1 MiB 1-bit pictures of 2048 x 4096 pixels: a label (a framed logo, a few lines of
+// text-like strokes and a box, white elsewhere), a page full of text-like strokes, and a busy
+// drawing of thirty ellipses and thirty strokes crossing every row.
+enum Picture { kLabel, kTextPage, kDrawing };
+
+void textLines(graphics::Canvas& c, int top, int lines, int chars) {
+  for (int line = 0; line < lines; ++line) {
+    const int y = top + line * 80;
+    for (int ch = 0; ch < chars; ++ch) {
+      const int x = 100 + ch * 60;
+      c.line(x, y, x + 20, y + 40, 5);
+      c.line(x + 20, y + 40, x + 40, y, 5);
+    }
+  }
+}
+
+graphics::MonoImage drawPicture(Picture which) {
+  graphics::Canvas c(graphics::Context{}, 2048, 4096);
+  c.fill(graphics::kWhite);
+  switch (which) {
+    case kLabel:
+      for (int w = 0; w < 8; ++w) c.line(20 + w, 20, 20 + w, 4075, 1);
+      c.ellipse(100, 100, 700, 500, 12, false);
+      c.ellipse(250, 200, 550, 400, 1, true);
+      textLines(c, 700, 6, 20);
+      c.ellipse(1200, 2000, 1900, 2550, 30, false);
+      break;
+    case kTextPage:
+      c.ellipse(100, 100, 700, 500, 12, false);
+      textLines(c, 700, 40, 28);
+      break;
+    case kDrawing:
+      for (int k = 0; k < 30; ++k) {
+        c.ellipse(k * 40, k * 120, k * 40 + 900, k * 120 + 600, 1 + k % 9, k % 7 == 0);
+        c.line(0, k * 130, 2047, 4095 - k * 130, 1 + k % 5);
+      }
+      break;
+  }
+  return c.readBack();
+}
+
+const graphics::MonoImage& picture(int which) {
+  static graphics::MonoImage pictures[] = {drawPicture(kLabel), drawPicture(kTextPage),
+                                           drawPicture(kDrawing)};
+  return pictures[which];
+}
+
+void BM_PackPCXRow(benchmark::State& state) {
+  const auto& img = picture(static_cast<int>(state.range(0)));
+  std::vector<uint8_t> out(2 * img.stride);
+  for (auto _ : state) {
+    uint64_t total = 0;
+    for (int y = 0; y < img.height; ++y)
+      total += graphics::On_PackPCXRow(img.rows.data() + static_cast<size_t>(y) * img.stride,
+                                       img.stride, out.data());
+    benchmark::DoNotOptimize(total);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * img.rows.size());
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  const auto& img = picture(kLabel);
+  std::vector<uint8_t> out(img.rows.size());
+  for (auto _ : state) {
+    std::memcpy(out.data(), img.rows.data(), img.rows.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * img.rows.size());
+}
+
+BENCHMARK(BM_BmpFileToDownload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PillowBmpToPcx)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackPCXRow)
+    ->ArgName("picture")
+    ->Arg(kLabel)
+    ->Arg(kTextPage)
+    ->Arg(kDrawing)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
+
+// Keeps the time of every run for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> seconds;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs)
+      if (!r.error_occurred)
+        seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_script = std::string(KOVA_BENCH_DIR) + "/pil_bench.py";
+  if (run("/usr/bin/python3 " + g_script + " make " + g_bmp + " && echo ok").find("ok") ==
+      std::string::npos) {
+    std::fprintf(stderr, "bench_graphics: /usr/bin/python3 with Pillow is needed\n");
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto& s = reporter.seconds;
+  const auto get = [&](const char* prefix) {
+    for (const auto& [name, t] : s)
+      if (name.rfind(prefix, 0) == 0) return t;
+    return 0.0;
+  };
+  const double ours = get("BM_BmpFileToDownload"), pil = get("BM_PillowBmpToPcx");
+  if (ours > 0 && pil > 0)
+    std::printf(
+        "BMP 2400x3600 24-bit to download: %.2f ms, Pillow %.2f ms: %.2fx faster (need 3x)\n",
+        ours * 1e3, pil * 1e3, pil / ours);
+  const double copy = get("BM_Memcpy");
+  const char* names[] = {"a label", "a page of text", "a busy drawing"};
+  for (int p = kLabel; p <= kDrawing; ++p) {
+    const double pack = get(("BM_PackPCXRow/picture:" + std::to_string(p)).c_str());
+    if (pack > 0 && copy > 0)
+      std::printf(
+          "On_PackPCXRow over 1 MiB, %s: %.1f us, memcpy %.1f us: %.2f of memcpy's speed "
+          "(need 0.25)\n",
+          names[p], pack * 1e6, copy * 1e6, copy / pack);
+  }
+  std::remove(g_bmp.c_str());
+  return 0;
+}

@@ -1,0 +1,59 @@
+#include "elements/chinese_font.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/checks.h"
+#include "core/text.h"
+#include "elements/errors.h"
+#include "graphics/download.h"
+#include "platform/unicode.h"
+
+namespace kova::elements {
+
+namespace {
+
+// The font files, in the order they are opened; each follows the directory and a separator.
+constexpr const char* kFontFiles[ElementsState::kChineseFontFiles] = {
+    "STDFONT1.15", "STDFONTS.15", "SPCFONT.15",  "SPCFSUPP.15",
+    "STDFONT.24",  "SPCFONT.24",  "SPCFSUPP.24",
+};
+// The longest directory whose paths fit the 100-byte path buffer.
+constexpr size_t kMaxDirectory = 87;
+
+}  // namespace
+
+int openChineseFont(Driver& d, const char* directory) {
+  if (int rc = Checks(d, caption::kOpenChineseFont)
+                   .open()
+                   .that(directory != nullptr && *directory != 0 &&
+                             std::strlen(directory) <= kMaxDirectory,
+                         err::kChineseFontVariable)
+                   .result())
+    return rc;
+  ElementsState& e = d.elements;
+  e.closeFontFiles();
+  for (int i = 0; i < ElementsState::kChineseFontFiles; ++i) {
+    const std::string path = std::string(directory) + "/" + kFontFiles[i];
+    e.chinese_font_files[i] = std::fopen(path.c_str(), "rb");
+    if (!e.chinese_font_files[i])
+      return d.fail(err::kChineseFontOpen[i], caption::kOpenChineseFont);
+  }
+  return 0;
+}
+
+int prnTextChinese(Driver& d, int x, int y, int fontType, const char16_t* name, int module) {
+  if (int rc = Checks(d, caption::kPrnTextChinese)
+                   .open()
+                   .that(fitsDigits(x, 4) && fitsDigits(y, 4), err::kChineseTextVariable)
+                   .that(atMostUnsigned(fontType, 1), err::kChineseTextVariable)
+                   .that(module == 1 || module == 2, err::kChineseTextVariable)
+                   .text(name, err::kChineseTextVariable)
+                   .result())
+    return rc;
+  const std::string narrow = toLatin1(platform::view16(name));
+  return graphics::downloadAndPlace(d, graphics::moduleLetter(module), graphics::kPcxFormat, narrow,
+                                    d.graph_buf.view(), x, y, caption::kPrnTextChinese);
+}
+
+}  // namespace kova::elements

@@ -1,0 +1,112 @@
+#include "graphics/colour_bmp.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/checks.h"
+#include "core/errors.h"
+#include "core/text.h"
+#include "graphics/bmp_reader.h"
+#include "graphics/canvas.h"
+#include "graphics/context.h"
+#include "graphics/download.h"
+#include "graphics/errors.h"
+#include "graphics/pcx.h"
+#include "platform/unicode.h"
+
+namespace kova::graphics {
+
+namespace {
+
+constexpr const wchar_t* kDrawDibCaption = L"On_DrawDIBToPCX()";
+constexpr int kBandRows = 16;
+
+int roundUp8(int v) {
+  return (v + 7) & ~7;
+}
+
+bool isBmpFormat(char format) {
+  return format == 'B' || format == 'b';
+}
+
+}  // namespace
+
+int On_DrawDIBToPCX(Driver& d, const Dib& dib, int width, int height) {
+  if (int rc = ensureContext(d)) return rc;
+  const bool stretch = width != 0 || height != 0;
+  const int w = roundUp8(stretch ? width : dib.width);
+  const int h = stretch ? height : dib.height;
+  if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > d.graphics.canvas_pixel_limit)
+    return d.fail(core::err::kMemoryAlloc, kDrawDibCaption);
+  try {
+    if (stretch) {
+      Canvas canvas(*d.graphics.printer_dc, w, h);
+      canvas.fill(kWhite);
+      canvas.stretchDIB(dib, width, height);
+      return On_BitmapToPCX(d, canvas);
+    }
+    // At its own size the picture is drawn and read back in bands of rows, so that the canvas
+    // stays in the processor's cache; the image is the same as from one canvas.
+    MonoImage img;
+    img.width = w;
+    img.height = h;
+    img.stride = monoStride(w);
+    img.rows.resize(static_cast<size_t>(img.stride) * h);
+    Canvas band(*d.graphics.printer_dc, w, std::min(h, kBandRows));
+    // The picture never draws the columns added to reach a multiple of 8: white once is enough.
+    band.fill(kWhite);
+    for (int y = 0; y < h; y += kBandRows) {
+      band.setDIBits(dib, y);
+      band.readBackInto(img, y);
+    }
+    return encodeReadBack(d, img);
+  } catch (const std::bad_alloc&) {
+    return d.fail(core::err::kMemoryAlloc, kDrawDibCaption);
+  }
+}
+
+std::string bmpGraphicName(std::string_view path) {
+  const size_t sep = path.find_last_of("\\/");
+  if (sep == std::string_view::npos) return std::string(path.substr(0, path.find('.')));
+  const std::string_view part = path.substr(sep + 1);
+  return std::string(part.substr(0, part.rfind('.')));
+}
+
+int getGraphicColorBMP(Driver& d, int x, int y, int module, char format, const char16_t* path) {
+  if (int rc = Checks(d, caption::kGetGraphicColorBmp)
+                   .open()
+                   .that(fitsDigits(x, 4) && fitsDigits(y, 4), err::kColorBmpVariable)
+                   .text(path, err::kColorBmpVariable)
+                   .that(module == 1 || module == 2, err::kColorBmpVariable)
+                   .result())
+    return rc;
+  const std::string name = bmpGraphicName(toAnsi(d, platform::view16(path)));
+  if (int rc = On_ReadBMPFile(d, path)) return rc;
+  if (!isBmpFormat(format)) return failStop(d, err::kColorBmpFormat, caption::kGetGraphicColorBmp);
+  return downloadAndPlace(d, moduleLetter(module), kPcxFormat, name, d.graph_buf.view(), x, y,
+                          caption::kGetGraphicColorBmp);
+}
+
+int getGraphicColorBMPMem(Driver& d, int x, int y, int width, int height, int module, char format,
+                          const char* name, const void* dib) {
+  Dib view;
+  const bool ownSize = width == 0 && height == 0;
+  const bool sized = inRange(width, 1, kMaxPictureSide) && inRange(height, 1, kMaxPictureSide);
+  if (int rc = Checks(d, caption::kGetGraphicColorBmp)
+                   .open()
+                   .that(fitsDigits(x, 4) && fitsDigits(y, 4), err::kColorBmpMemVariable)
+                   .that(name != nullptr && *name != 0, err::kColorBmpMemVariable)
+                   .that(module == 1 || module == 2, err::kColorBmpMemVariable)
+                   .that(ownSize || sized, err::kColorBmpMemVariable)
+                   .that(dib != nullptr && viewPackedDib(static_cast<const uint8_t*>(dib), view),
+                         err::kColorBmpMemVariable)
+                   .result())
+    return rc;
+  if (int rc = On_DrawDIBToPCX(d, view, width, height)) return rc;
+  if (!isBmpFormat(format))
+    return failStop(d, err::kColorBmpMemFormat, caption::kGetGraphicColorBmpMem);
+  return downloadAndPlace(d, moduleLetter(module), kPcxFormat, name, d.graph_buf.view(), x, y,
+                          caption::kGetGraphicColorBmpMem);
+}
+
+}  // namespace kova::graphics

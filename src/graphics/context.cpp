@@ -1,0 +1,62 @@
+#include "graphics/context.h"
+
+#include <new>
+
+#include "core/checks.h"
+#include "graphics/errors.h"
+#include "platform/unicode.h"
+
+namespace kova::graphics {
+
+namespace {
+constexpr int kMaxDpi = 9600;
+}  // namespace
+
+int On_CreatePrinterDC(Driver& d) {
+  GraphicsState& g = d.graphics;
+  if (g.printer_dc) return err::kContextSet.code;
+  g.printer_dc_by_host = false;
+  g.own_dc.reset(new (std::nothrow) Context{});
+  if (!g.own_dc) return d.fail(err::kNoContext, caption::kCreatePrinterDC);
+  g.printer_dc = g.own_dc.get();
+  return 0;
+}
+
+int ensureContext(Driver& d) {
+  return d.graphics.printer_dc ? 0 : On_CreatePrinterDC(d);
+}
+
+int setPrinterDC(Driver& d, void* dc) {
+  GraphicsState& g = d.graphics;
+  g.printer_dc = static_cast<Context*>(dc);
+  g.printer_dc_by_host = dc != nullptr;
+  return dc ? 1 : 0;
+}
+
+Context* createPrinterDC(int dpi) {
+  if (!inRange(dpi, 1, kMaxDpi)) return nullptr;
+  return new (std::nothrow) Context{dpi};
+}
+
+void deletePrinterDC(Driver& d, Context* dc) {
+  if (!dc) return;
+  GraphicsState& g = d.graphics;
+  if (g.printer_dc == dc) {
+    g.printer_dc = nullptr;
+    g.printer_dc_by_host = false;
+  }
+  if (g.own_dc.get() != dc) delete dc;
+}
+
+int setBMPSave(Driver& d, int save, const char16_t* name) {
+  if (int rc = Checks(d, caption::kSetBmpSave)
+                   .that(atMostUnsigned(save, 1), err::kBmpSave)
+                   .nonEmpty(name, err::kBmpSave)
+                   .result())
+    return rc;
+  d.graphics.bmp_save_name = platform::view16(name);
+  d.graphics.bmp_save = save;
+  return 0;
+}
+
+}  // namespace kova::graphics

@@ -1,0 +1,55 @@
+#include "graphics/download.h"
+
+#include "core/append.h"
+#include "core/errors.h"
+#include "elements/record.h"
+
+namespace kova::graphics {
+
+std::string deleteLine(char module, std::string_view name) {
+  std::string line = "\x02x";
+  line += module;
+  line += 'G';
+  line += name;
+  line += "\r\n";
+  return line;
+}
+
+std::string downloadHead(char module, char format, std::string_view name) {
+  std::string head = deleteLine(module, name);
+  head += "\x02I";
+  head += module;
+  head += format;
+  head += name;
+  head += '\r';
+  return head;
+}
+
+std::string placementRecord(int x, int y, std::string_view name) {
+  std::string record = elements::recordHead(1, "Y", '1', '1', "000", y, x);
+  record += name;
+  record += "\r\n";
+  return record;
+}
+
+int downloadAndPlace(Driver& d, char module, char format, std::string_view name,
+                     std::string_view image, int x, int y, const wchar_t* caption) {
+  const std::string record = placementRecord(x, y, name);
+  if (!d.command_buf.fits(record.size())) return d.fail(core::err::kBufferFull, caption);
+  d.line_buf = downloadHead(module, format, name);
+  const uint32_t before = d.send_buf.len;
+  if (AppendToSend(d, d.line_buf) || AppendToSend(d, image)) {
+    // A placement without its download would print nothing or an old graphic.
+    d.send_buf.len = before;
+    return core::err::kMemoryAlloc.code;
+  }
+  return elements::appendRecord(d, record, caption);
+}
+
+int failStop(Driver& d, const Failure& failure, const wchar_t* caption) {
+  if (d.debug_dialog == 1 && failure.message)
+    d.showMessage(failure.message, caption, MessageStyle::Stop);
+  return failure.code;
+}
+
+}  // namespace kova::graphics

@@ -1,0 +1,183 @@
+#include "graphics/pcx.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "core/append.h"
+#include "core/errors.h"
+#include "platform/unicode.h"
+
+namespace kova::graphics {
+
+namespace {
+
+constexpr uint8_t kRunMark = 0xC0;
+constexpr uint32_t kLongestRun = 63;
+constexpr int kResolution = 3;
+constexpr uint32_t kBmpPixelsPerMetre = 120;
+
+// Writes the run of n bytes b (n at least 1).
+inline uint8_t* putRun(uint8_t* o, uint8_t b, uint32_t n) {
+  if (n < kLongestRun) {
+    // A single byte below 0xC0 as it is; anything else as a count byte and the byte. The
+    // second byte is written in both cases (the area holds 2 x s bytes, so it fits).
+    // Computed without a branch: which of the two it is depends on the picture.
+    const uint32_t plain = static_cast<uint32_t>(n == 1) & static_cast<uint32_t>(b < kRunMark);
+    const uint32_t count = kRunMark + n;
+    o[0] = static_cast<uint8_t>(count ^ ((count ^ b) & (0u - plain)));
+    o[1] = b;
+    return o + 2 - plain;
+  }
+  for (; n >= kLongestRun; n -= kLongestRun) {
+    *o++ = kRunMark + kLongestRun;
+    *o++ = b;
+  }
+  if (n) {
+    *o++ = static_cast<uint8_t>(kRunMark + n);
+    *o++ = b;
+  }
+  return o;
+}
+
+// Bit k of the result is set when byte c + k starts a run: it differs from the byte before
+// it, or it is the first byte of the row. Bytes c to c + 15 must lie in the row.
+inline unsigned runStarts16(const uint8_t* row, uint32_t c) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c));
+  const __m128i before = c == 0 ? _mm_slli_si128(v, 1)
+                                : _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c - 1));
+  unsigned starts = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, before))) & 0xFFFF;
+#else
+  unsigned starts = 0;
+  for (unsigned k = 0; k < 16; ++k)
+    starts |= static_cast<unsigned>(c + k == 0 || row[c + k] != row[c + k - 1]) << k;
+#endif
+  return c == 0 ? starts | 1 : starts;
+}
+
+void writeBmpCopy(const Driver& d, const MonoImage& img) {
+  const std::string path = platform::utf16ToUtf8(d.graphics.bmp_save_name);
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "w+b"), &std::fclose);
+  // The copy is a convenience: an encoding goes on when it cannot be written.
+  if (!f) return;
+  const std::string head = monoBmpHeader(img.width, img.height, img.stride);
+  std::fwrite(head.data(), 1, head.size(), f.get());
+  std::fwrite(img.rows.data(), 1, img.rows.size(), f.get());
+}
+
+}  // namespace
+
+uint32_t On_PackPCXRow(const uint8_t* row, uint32_t s, uint8_t* out) {
+  if (s == 0) return 0;
+  uint8_t* o = out;
+  // The row is scanned 64 bytes at a time for the places where runs start; each run is
+  // written once the start of the next is known. This keeps branches off the bytes. The first
+  // run starts at 0 without being marked.
+  uint32_t runStart = 0;
+  uint32_t c = 0;
+  for (; c + 64 <= s; c += 64) {
+    uint64_t starts = runStarts16(row, c) | uint64_t{runStarts16(row, c + 16)} << 16 |
+                      uint64_t{runStarts16(row, c + 32)} << 32 |
+                      uint64_t{runStarts16(row, c + 48)} << 48;
+    if (c == 0) starts &= ~uint64_t{1};
+    while (starts) {
+      const uint32_t at = c + static_cast<uint32_t>(std::countr_zero(starts));
+      starts &= starts - 1;
+      o = putRun(o, row[runStart], at - runStart);
+      runStart = at;
+    }
+  }
+  for (; c < s; ++c) {
+    if (c != 0 && row[c] != row[c - 1]) {
+      o = putRun(o, row[runStart], c - runStart);
+      runStart = c;
+    }
+  }
+  o = putRun(o, row[runStart], s - runStart);
+  return static_cast<uint32_t>(o - out);
+}
+
+std::string pcxHeader(int w, int h, uint32_t s) {
+  std::string head(kPcxHeaderSize, '\0');
+  auto* p = reinterpret_cast<uint8_t*>(head.data());
+  p[0] = 0x0A;  // manufacturer
+  p[1] = 5;     // version
+  p[2] = 1;     // run-length encoding
+  p[3] = 1;     // bits per pixel and plane
+  put16(p + 8, static_cast<uint32_t>(w - 1));
+  put16(p + 10, static_cast<uint32_t>(h - 1));
+  put16(p + 12, kResolution);
+  put16(p + 14, kResolution);
+  p[65] = 1;  // planes
+  put16(p + 66, s);
+  put16(p + 68, 1);  // palette interpretation
+  return head;
+}
+
+std::string monoBmpHeader(int w, int h, uint32_t s) {
+  std::string head(kMonoBmpHeaderSize, '\0');
+  auto* p = reinterpret_cast<uint8_t*>(head.data());
+  const uint32_t image = s * static_cast<uint32_t>(h);
+  p[0] = 'B';
+  p[1] = 'M';
+  put32(p + 2, image + kMonoBmpHeaderSize);
+  put32(p + 10, kMonoBmpHeaderSize);
+  InfoHeader info;
+  info.width = w;
+  info.height = h;
+  info.bitCount = 1;
+  info.sizeImage = image;
+  info.xPelsPerMeter = kBmpPixelsPerMetre;
+  info.yPelsPerMeter = kBmpPixelsPerMetre;
+  info.clrUsed = 2;
+  info.clrImportant = 2;
+  writeInfoHeader(p + kFileHeaderSize, info);
+  // Palette: entry 0 black, entry 1 white.
+  std::memset(p + 58, 0xFF, 3);
+  return head;
+}
+
+int On_DIBToPCX(Driver& d, const InfoHeader& info, const uint8_t* rows) {
+  const int w = info.width, h = info.height;
+  const uint32_t s = info.sizeImage / static_cast<uint32_t>(h);
+  d.graph_buf.len = 0;
+  if (AppendToGraph(d, pcxHeader(w, h, s))) return 0;
+  GrowingBuffer& g = d.graph_buf;
+  // Top row of the picture first, that is the last row in memory. Each row is packed straight
+  // into the room after graph_buf's content, 2 x s bytes being the most a row can need.
+  for (int y = h - 1; y >= 0; --y) {
+    if (On_WriteToBuffer(d, g.len, 2 * s, g.cap, g.block)) return 0;
+    g.len += On_PackPCXRow(rows + static_cast<size_t>(y) * s, s, g.block + g.len);
+  }
+  return 1;
+}
+
+int On_BitmapToPCX(Driver& d, const Canvas& canvas) {
+  MonoImage img = canvas.readBack();
+  return encodeReadBack(d, img);
+}
+
+int encodeReadBack(Driver& d, MonoImage& img) {
+  const uint32_t r = (static_cast<uint32_t>(img.width) + 7) / 8;
+  const unsigned rest = static_cast<unsigned>(img.width) % 8;
+  for (int y = 0; y < img.height; ++y) {
+    uint8_t* row = img.rows.data() + static_cast<size_t>(y) * img.stride;
+    std::memset(row + r, 0xFF, img.stride - r);
+    if (rest) row[r - 1] &= static_cast<uint8_t>(0xFF << (8 - rest));
+  }
+  if (d.graphics.bmp_save == 1) writeBmpCopy(d, img);
+  InfoHeader info;
+  info.width = img.width;
+  info.height = img.height;
+  info.bitCount = 1;
+  info.sizeImage = img.stride * static_cast<uint32_t>(img.height);
+  if (!On_DIBToPCX(d, info, img.rows.data())) return core::err::kMemoryAlloc.code;
+  return 0;
+}
+
+}  // namespace kova::graphics

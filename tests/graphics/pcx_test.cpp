@@ -1,0 +1,284 @@
+// The PCX encoder: row packing, the encoded image, the BMP copy, the graphic download and the
+// placement record, and Pillow reading what the encoder writes.
+#include "graphics/pcx.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/connection.h"
+#include "graphics/canvas.h"
+#include "graphics/colour_bmp.h"
+#include "graphics/context.h"
+#include "graphics_support.h"
+
+namespace kova::test {
+namespace {
+
+using graphics::Canvas;
+using graphics::Context;
+
+std::string pack(const std::string& row) {
+  std::string out(2 * row.size(), '\0');
+  const uint32_t n = graphics::On_PackPCXRow(reinterpret_cast<const uint8_t*>(row.data()),
+                                             static_cast<uint32_t>(row.size()),
+                                             reinterpret_cast<uint8_t*>(out.data()));
+  out.resize(n);
+  return out;
+}
+
+TEST(PackPCXRow, PacksRunsAndSingleBytesByTheRules) {
+  struct Case {
+    std::string row;
+    std::string packed;
+  };
+  const std::vector<Case> cases = {
+      {std::string(70, '\xAA') + "\xC5" + std::string(2, '\0'),
+       std::string("\xFF\xAA\xC7\xAA\xC1\xC5\xC2\x00", 8)},
+      {std::string(64, '\xFF'), "\xFF\xFF\xC1\xFF"},
+      {std::string(63, 'a'),
+       "\xFF"
+       "a"},
+      {std::string(64, 'a'),
+       "\xFF"
+       "a\xC1"
+       "a"},
+      {std::string(126, 'a'),
+       "\xFF"
+       "a\xFF"
+       "a"},
+      {std::string(127, 'a'),
+       "\xFF"
+       "a\xFF"
+       "a\xC1"
+       "a"},
+      {"\xC0", "\xC1\xC0"},
+      {"\xBF", "\xBF"},
+      {"\x0F\xFF\xFF\xFF", "\x0F\xC3\xFF"},
+      {"ab\xC8"
+       "b",
+       "ab\xC1\xC8"
+       "b"},
+      {std::string(9, '\x11') + std::string(17, '\x22'), "\xC9\x11\xD1\x22"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(escaped(pack(c.row)), escaped(c.packed)) << escaped(c.row);
+}
+
+TEST(PackPCXRow, NeverNeedsMoreThanTwiceTheRow) {
+  std::string row(1000, '\0');
+  // Bytes of 0xC0 and above, no two neighbours equal: each is written as two bytes.
+  for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<char>(0xC0 | (i % 2 ? 1 : 2));
+  EXPECT_EQ(pack(row).size(), 2000u);
+}
+
+// Rows of every length up to 300 with runs of every length, including runs across the 16- and
+// 64-byte steps of the scanner: the packed bytes decode to the row (a count byte 0xC0 + n
+// repeats the next byte n times) and match a byte-by-byte packer of the same rules.
+TEST(PackPCXRow, RandomRowsRoundTripAndMatchTheRules) {
+  auto reference = [](const std::string& row) {
+    std::string out;
+    for (size_t i = 0; i < row.size();) {
+      size_t j = i;
+      while (j < row.size() && row[j] == row[i]) ++j;
+      size_t n = j - i;
+      const auto b = static_cast<unsigned char>(row[i]);
+      if (n == 1 && b < 0xC0) {
+        out += static_cast<char>(b);
+      } else {
+        for (; n >= 63; n -= 63) out += std::string("\xFF") + static_cast<char>(b);
+        if (n) out += std::string(1, static_cast<char>(0xC0 + n)) + static_cast<char>(b);
+      }
+      i = j;
+    }
+    return out;
+  };
+  std::mt19937 gen(5);
+  for (int len = 1; len <= 300; ++len) {
+    for (int rep = 0; rep < 4; ++rep) {
+      std::string row;
+      while (row.size() < static_cast<size_t>(len)) {
+        const unsigned run = gen() % 4 == 0 ? gen() % 140 + 1 : gen() % 3 + 1;
+        const char b = "\x00\xFF\xC0\xBF\x0F\xF0\xC1"[gen() % 7];
+        row.append(std::min<size_t>(run, len - row.size()), b);
+      }
+      const std::string packed = pack(row);
+      ASSERT_LE(packed.size(), 2 * row.size());
+      std::string decoded;
+      for (size_t i = 0; i < packed.size(); ++i) {
+        const auto b = static_cast<unsigned char>(packed[i]);
+        if (b >= 0xC0 && i + 1 < packed.size())
+          decoded.append(b - 0xC0, packed[++i]);
+        else
+          decoded += static_cast<char>(b);
+      }
+      ASSERT_EQ(escaped(decoded), escaped(row));
+      ASSERT_EQ(escaped(packed), escaped(reference(row)));
+    }
+  }
+}
+
+// The picture 8 x 2: top row four black then four white pixels, bottom row all black.
+const std::string kPcxOf8x2 = std::string("\x0A\x05\x01\x01\0\0\0\0\x07\0\x01\0\x03\0\x03\0", 16) +
+                              std::string(48, '\0') + std::string("\0\x01\x04\0\x01\0", 6) +
+                              std::string(58, '\0') + std::string("\x0F\xC3\xFF\x00\xC3\xFF", 6);
+
+Canvas canvas8x2() {
+  Canvas c(Context{}, 8, 2);
+  c.fill(graphics::kWhite);
+  for (int x = 0; x < 8; ++x) c.row(1)[x] = graphics::kBlack;
+  for (int x = 0; x < 4; ++x) c.row(0)[x] = graphics::kBlack;
+  return c;
+}
+
+using Encoder = OpenDriver;
+
+TEST_F(Encoder, WorkedExampleGives134BytesAndTheBmpCopy) {
+  TempDir dir;
+  ASSERT_EQ(graphics::setBMPSave(d, 1, u16(dir.file("copy.bmp")).c_str()), 0);
+  ASSERT_EQ(graphics::On_BitmapToPCX(d, canvas8x2()), 0);
+  ASSERT_EQ(kPcxOf8x2.size(), 134u);
+  EXPECT_EQ(escaped(std::string(d.graph_buf.view())), escaped(kPcxOf8x2));
+  const std::string copy = readFile(dir.file("copy.bmp"));
+  const std::string expected =
+      std::string("BM\x46\0\0\0\0\0\0\0\x3E\0\0\0", 14) +
+      std::string("\x28\0\0\0\x08\0\0\0\x02\0\0\0\x01\0\x01\0\0\0\0\0\x08\0\0\0", 24) +
+      std::string("\x78\0\0\0\x78\0\0\0\x02\0\0\0\x02\0\0\0", 16) +
+      std::string("\0\0\0\0\xFF\xFF\xFF\0", 8) + std::string("\x00\xFF\xFF\xFF\x0F\xFF\xFF\xFF", 8);
+  EXPECT_EQ(escaped(copy), escaped(expected));
+}
+
+TEST_F(Encoder, TenPixelRowsClearTheirFillBitsAndFillBytes) {
+  TempDir dir;
+  ASSERT_EQ(graphics::setBMPSave(d, 1, u16(dir.file("copy.bmp")).c_str()), 0);
+  Canvas c(Context{}, 10, 1);
+  c.fill(graphics::kWhite);
+  ASSERT_EQ(graphics::On_BitmapToPCX(d, c), 0);
+  const std::string copy = readFile(dir.file("copy.bmp"));
+  EXPECT_EQ(escaped(copy.substr(62)), "\\xFF\\xC0\\xFF\\xFF");
+  // x max 9, 4 bytes a line; the row packs as 0xFF alone, 0xC0 alone, then a run of two 0xFF.
+  EXPECT_EQ(escaped(std::string(d.graph_buf.view().substr(8, 2))), "\\x09\\x00");
+  EXPECT_EQ(escaped(std::string(d.graph_buf.view().substr(128))), "\\xC1\\xFF\\xC1\\xC0\\xC2\\xFF");
+}
+
+TEST_F(Encoder, TwoEncodingsLeaveTheSecondImageInTheCopy) {
+  TempDir dir;
+  ASSERT_EQ(graphics::setBMPSave(d, 1, u16(dir.file("copy.bmp")).c_str()), 0);
+  ASSERT_EQ(graphics::On_BitmapToPCX(d, canvas8x2()), 0);
+  Canvas white(Context{}, 16, 1);
+  white.fill(graphics::kWhite);
+  ASSERT_EQ(graphics::On_BitmapToPCX(d, white), 0);
+  EXPECT_EQ(monoBmpRows(readFile(dir.file("copy.bmp"))),
+            std::vector<std::string>{"................"});
+}
+
+// A packed 1-bit bitmap: the 8 x 2 picture of the worked example.
+const std::string kDib8x2 =
+    std::string("\x28\0\0\0\x08\0\0\0\x02\0\0\0\x01\0\x01\0\0\0\0\0\x08\0\0\0", 24) +
+    std::string(8, '\0') + std::string("\x02\0\0\0\0\0\0\0", 8) +
+    std::string("\0\0\0\0\xFF\xFF\xFF\0", 8) + std::string("\x00\0\0\0\x0F\0\0\0", 8);
+
+TEST_F(Encoder, LogoDownloadAndPlacementHoldByteForByte) {
+  ASSERT_EQ(graphics::getGraphicColorBMPMem(d, 50, 100, 0, 0, 1, 'B', "LOGO", kDib8x2.data()), 0);
+  const std::string expected =
+      "\x02Q\r\n"
+      "\x02xAGLOGO\r\n"
+      "\x02IAPLOGO\r" +
+      kPcxOf8x2 +
+      "\x02L\r\n"
+      "D11\r\n"
+      "1Y1100001000050LOGO\r\n"
+      "^01\r\nQ0001\r\nE\r\n";
+  EXPECT_EQ(escaped(printedJob()), escaped(expected));
+}
+
+TEST(BmpSave, RefusesBadArgumentsAndChangesNothing) {
+  RecordingDriver r;
+  Messages m;
+  m.attach(r.d);
+  r.d.debug_dialog = 1;
+  struct Case {
+    int save;
+    const char16_t* name;
+    int rc;
+  };
+  const Case cases[] = {{0, u"", 2687},     {2, u"a.bmp", 2687}, {-1, u"a.bmp", 2687},
+                        {1, nullptr, 2687}, {0, u"a.bmp", 0},    {1, u"b.bmp", 0}};
+  for (const auto& c : cases) EXPECT_EQ(graphics::setBMPSave(r.d, c.save, c.name), c.rc) << c.save;
+  EXPECT_EQ(r.d.graphics.bmp_save, 1);
+  EXPECT_EQ(r.d.graphics.bmp_save_name, u"b.bmp");
+  ASSERT_EQ(m.shown.size(), 4u);
+  EXPECT_EQ(m.shown[0].text, L"nSave or pstrBMPFName is error.");
+  EXPECT_EQ(m.shown[0].caption, L"K_Set_BMPSave()");
+  EXPECT_EQ(m.shown[0].style, 48);
+}
+
+TEST(BmpSave, SetBeforeTheOpenHasNoEffect) {
+  RecordingDriver r;
+  TempDir dir;
+  ASSERT_EQ(graphics::setBMPSave(r.d, 1, u16(dir.file("copy.bmp")).c_str()), 0);
+  ASSERT_EQ(core::createPrn(r.d, 0, u"job"), 0);
+  ASSERT_EQ(graphics::On_BitmapToPCX(r.d, canvas8x2()), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("copy.bmp")));
+}
+
+TEST_F(Encoder, PrinterContextOfTheHostOrTheLibrary) {
+  EXPECT_EQ(graphics::setPrinterDC(d, nullptr), 0);
+  ASSERT_EQ(graphics::getGraphicColorBMPMem(d, 0, 0, 0, 0, 1, 'B', "A", kDib8x2.data()), 0);
+  ASSERT_NE(d.graphics.printer_dc, nullptr);
+  EXPECT_FALSE(d.graphics.printer_dc_by_host);
+  EXPECT_EQ(graphics::On_CreatePrinterDC(d), 3002);
+
+  Context* host = graphics::createPrinterDC(300);
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(graphics::setPrinterDC(d, host), 1);
+  ASSERT_EQ(graphics::getGraphicColorBMPMem(d, 0, 0, 0, 0, 1, 'B', "A", kDib8x2.data()), 0);
+  EXPECT_EQ(d.graphics.printer_dc, host);
+  core::closePrn(d);
+  EXPECT_EQ(d.graphics.printer_dc, host);  // the host's context stays until the next open
+  ASSERT_EQ(core::createPrn(d, 0, u"job"), 0);
+  EXPECT_EQ(d.graphics.printer_dc, nullptr);
+  EXPECT_EQ(graphics::setPrinterDC(d, host), 1);
+  graphics::deletePrinterDC(d, host);
+  EXPECT_EQ(d.graphics.printer_dc, nullptr);
+  EXPECT_EQ(graphics::createPrinterDC(0), nullptr);
+}
+
+// Pillow decodes the encoder's images into the pictures drawn, for widths that are and are not
+// multiples of 8. Pillow takes the bytes a line from the width (raised to an even number), not
+// from the header, so the widths are ones where that equals the stride of the image.
+TEST_F(Encoder, PillowDecodesThePicturesDrawn) {
+  if (!havePil()) GTEST_SKIP() << "/usr/bin/python3 has no Pillow";
+  TempDir dir;
+  std::mt19937 gen(11);
+  const int widths[] = {24, 29, 61, 64, 90, 123};
+  std::vector<std::vector<std::string>> drawn;
+  std::vector<std::string> files;
+  for (int w : widths) {
+    const int h = 3 + w % 7;
+    Canvas c(Context{}, w, h);
+    std::vector<std::string> rows(h);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        // Long runs and single pixels both.
+        const bool black = (x / 9 + y) % 3 == 0 || gen() % 5 == 0;
+        c.row(y)[x] = black ? graphics::kBlack : (gen() % 2 ? graphics::kWhite : 0xC0C0C0);
+        rows[y] += black ? '#' : '.';
+      }
+    }
+    ASSERT_EQ(graphics::On_BitmapToPCX(d, c), 0);
+    files.push_back(dir.file("w" + std::to_string(w) + ".pcx"));
+    writeFile(files.back(), std::string(d.graph_buf.view()));
+    drawn.push_back(rows);
+  }
+  const auto decoded = pilDecode(files);
+  ASSERT_EQ(decoded.size(), files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(decoded[i].width, widths[i]);
+    EXPECT_EQ(decoded[i].rows, drawn[i]) << files[i];
+  }
+}
+
+}  // namespace
+}  // namespace kova::test
