@@ -330,6 +330,18 @@ typedef struct KOVA_BARCODE_DESC {
   int words[24];
 } KOVA_BARCODE_DESC;
 
+/* PDF417 drawn by the library as a picture (see KOVA_BARCODE_DESC), downloaded under name into
+ * module 1 or 2 and placed at (x, y); width and height are the wanted size in dots (0: natural
+ * size). name must be a plain file name (no "/", "\" or ".."). Returns 0; 2019 bad argument or
+ * data the symbol cannot hold; 2020 rows x columns of 928 or more; the codes of
+ * K_Get_Graphic; 3080. */
+KOVA_API int K_Bar2d_PDF417_Mvel(int module, int x, int y, KOVA_BARCODE_DESC desc, int width,
+                                 int height, const wchar_t* data, const char* name);
+/* MaxiCode drawn as a picture, downloaded under "Maxi" and name. Returns 0; 2018 bad argument or
+ * data; the codes of K_Get_Graphic; 3080. */
+KOVA_API int K_Bar2d_Maxi_Mvel(int module, int x, int y, KOVA_BARCODE_DESC desc, int width,
+                               int height, const wchar_t* data, const char* name);
+
 /* ---- Graphics ---------------------------------------------------------------------------- */
 
 /* Draws every later graphic on the host's context dc (made by K_Create_PrinterDC); call it after

@@ -2,6 +2,7 @@
 #include "api/entry.h"
 #include "kova/kova.h"
 #include "symbols2d/data_matrix.h"
+#include "symbols2d/image_symbols.h"
 #include "symbols2d/maxicode.h"
 #include "symbols2d/pdf417.h"
 #include "symbols2d/qr_code.h"
@@ -78,6 +79,22 @@ KOVA_API int K_Bar2d_RSS(int x, int y, int rotation, int multiplier, int size, c
   return guarded([&] {
     return symbols2d::bar2dRss(processDriver(), x, y, rotation, multiplier, size, type, typeDigit,
                                segments, WideArg(data).get(), WideArg(second).get());
+  });
+}
+
+KOVA_API int K_Bar2d_PDF417_Mvel(int module, int x, int y, KOVA_BARCODE_DESC desc, int width,
+                                 int height, const wchar_t* data, const char* name) {
+  return guarded([&] {
+    return symbols2d::bar2dPdf417Mvel(processDriver(), module, x, y, desc, width, height,
+                                      WideArg(data).get(), name);
+  });
+}
+
+KOVA_API int K_Bar2d_Maxi_Mvel(int module, int x, int y, KOVA_BARCODE_DESC desc, int width,
+                               int height, const wchar_t* data, const char* name) {
+  return guarded([&] {
+    return symbols2d::bar2dMaxiMvel(processDriver(), module, x, y, desc, width, height,
+                                    WideArg(data).get(), name);
   });
 }
 
