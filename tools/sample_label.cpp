@@ -1,7 +1,7 @@
 // The sample label: opens the file port, prints one label into a file and shows the job's
 // bytes, control characters written as escapes.
 //
-//   kova_sample [output-file]     (default: sample-label.kova)
+//   kova_sample [output-file [logo.bmp]]     (default: sample-label.kova and the shipped logo)
 #include <kova/kova.h>
 
 #include <cstdio>
@@ -28,16 +28,20 @@ void showLine(const std::string& line, const char* end) {
   }
 }
 
-// One line of the job a line of output; CR and LF ends the line, other control bytes become
-// escapes.
+// One line of the job a line of output: CR LF ends a line; other control bytes (a lone LF
+// too) become escapes.
 void show(const std::string& bytes) {
   std::string line;
-  for (unsigned char c : bytes) {
-    if (c == '\n') {
-      showLine(line, "\\n");
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      showLine(line, "\\r\\n");
       line.clear();
+      ++i;
     } else if (c == '\r') {
       line += "\\r";
+    } else if (c == '\n') {
+      line += "\\n";
     } else if (c < 0x20 || c >= 0x7F) {
       char esc[8];
       std::snprintf(esc, sizeof esc, "\\x%02X", c);
@@ -65,7 +69,9 @@ int main(int argc, char** argv) {
   std::printf("%ls\n", K_Get_DLL_Version(0));
 
   check("K_CreatePrn", K_CreatePrn(0, widen(path).c_str()));
+  const std::string logo = argc > 2 ? argv[2] : KOVA_SAMPLE_LOGO;
   check("K_Set_Darkness", K_Set_Darkness(12));
+  check("K_Get_Graphic_ColorBMP", K_Get_Graphic_ColorBMP(400, 20, 1, 'B', widen(logo).c_str()));
   check("K_Prn_Text", K_Prn_Text(10, 20, 1, 2, 0, 1, 1, 'N', 0, L"ABC"));
   check("K_Prn_Barcode", K_Prn_Barcode(100, 50, 1, 'E', 2, 5, 100, 'N', 0, L"12345"));
   check("K_Draw_Box", K_Draw_Box('N', 10, 20, 300, 200, 5, 5));
