@@ -128,6 +128,11 @@ TEST_F(ImageSymbols, MaxiCodeReachesThePrinterAsADecodablePicture) {
 }
 
 TEST(ImageSymbolChecks, RowsTimesColumnsAndArguments) {
+  // A per-user folder of this test's own, so that other tests running beside it leave nothing
+  // in it.
+  char home[] = "/tmp/kova-cache-XXXXXX";
+  ASSERT_NE(mkdtemp(home), nullptr);
+  setenv("XDG_CACHE_HOME", home, 1);
   RecordingDriver t;
   ASSERT_EQ(core::createPrn(t.d, 0, u"p"), 0);
   struct Case {
@@ -161,8 +166,9 @@ TEST(ImageSymbolChecks, RowsTimesColumnsAndArguments) {
   EXPECT_EQ(symbols2d::bar2dPdf417Mvel(t.d, 1, 0, 0, pdf417(29, 31, 0), 0, 0, u"X", "A"), 0);
   EXPECT_EQ(symbols2d::bar2dMaxiMvel(t.d, 1, 0, 0, maxi(4, "", 0, 0), 0, 0, u"X", "A"), 0);
   const std::string folder = platform::userFolder();
-  ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(std::system(("test -z \"$(ls -A '" + folder + "' | grep '^call-')\"").c_str()), 0);
+  ASSERT_EQ(folder, std::string(home) + "/winkova");
+  EXPECT_EQ(std::system(("test -z \"$(ls -A '" + folder + "')\"").c_str()), 0);
+  std::system(("rm -rf '" + std::string(home) + "'").c_str());
 }
 
 }  // namespace
