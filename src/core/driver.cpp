@@ -27,9 +27,8 @@ void Driver::showMessage(const wchar_t* text, const wchar_t* caption, MessageSty
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-int Driver::fail(const Failure& failure, const wchar_t* caption) {
-  if (debug_dialog == 1 && failure.message)
-    showMessage(failure.message, caption, MessageStyle::Exclamation);
+int Driver::fail(const Failure& failure, const wchar_t* caption, MessageStyle style) {
+  if (debug_dialog == 1 && failure.message) showMessage(failure.message, caption, style);
   return failure.code;
 }
 

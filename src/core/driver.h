@@ -80,7 +80,8 @@ class Driver {
   // Shows a message through the message handler (or on standard error).
   void showMessage(const wchar_t* text, const wchar_t* caption, MessageStyle style);
   // Reports a failure: shows its message while debug_dialog is 1, and returns its code.
-  int fail(const Failure& failure, const wchar_t* caption);
+  int fail(const Failure& failure, const wchar_t* caption,
+           MessageStyle style = MessageStyle::Exclamation);
   void setMessageHandler(KovaMessageHandler handler, void* user);
   void setProgressHandler(KovaProgressHandler handler, void* user);
 

@@ -82,7 +82,8 @@ int getGraphicColorBMP(Driver& d, int x, int y, int module, char format, const c
     return rc;
   const std::string name = bmpGraphicName(toAnsi(d, platform::view16(path)));
   if (int rc = On_ReadBMPFile(d, path)) return rc;
-  if (!isBmpFormat(format)) return failStop(d, err::kColorBmpFormat, caption::kGetGraphicColorBmp);
+  if (!isBmpFormat(format))
+    return d.fail(err::kColorBmpFormat, caption::kGetGraphicColorBmp, MessageStyle::Stop);
   return downloadAndPlace(d, moduleLetter(module), kPcxFormat, name, d.graph_buf.view(), x, y,
                           caption::kGetGraphicColorBmp);
 }
@@ -104,7 +105,7 @@ int getGraphicColorBMPMem(Driver& d, int x, int y, int width, int height, int mo
     return rc;
   if (int rc = On_DrawDIBToPCX(d, view, width, height)) return rc;
   if (!isBmpFormat(format))
-    return failStop(d, err::kColorBmpMemFormat, caption::kGetGraphicColorBmpMem);
+    return d.fail(err::kColorBmpMemFormat, caption::kGetGraphicColorBmpMem, MessageStyle::Stop);
   return downloadAndPlace(d, moduleLetter(module), kPcxFormat, name, d.graph_buf.view(), x, y,
                           caption::kGetGraphicColorBmpMem);
 }

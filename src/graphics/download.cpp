@@ -46,10 +46,4 @@ int downloadAndPlace(Driver& d, char module, char format, std::string_view name,
   return elements::appendRecord(d, record, caption);
 }
 
-int failStop(Driver& d, const Failure& failure, const wchar_t* caption) {
-  if (d.debug_dialog == 1 && failure.message)
-    d.showMessage(failure.message, caption, MessageStyle::Stop);
-  return failure.code;
-}
-
 }  // namespace kova::graphics

@@ -29,7 +29,4 @@ std::string placementRecord(int x, int y, std::string_view name);
 int downloadAndPlace(Driver& d, char module, char format, std::string_view name,
                      std::string_view image, int x, int y, const wchar_t* caption);
 
-// Reports a failure with the stop icon while debug_dialog is 1; returns its code.
-int failStop(Driver& d, const Failure& failure, const wchar_t* caption);
-
 }  // namespace kova::graphics

@@ -69,7 +69,8 @@ int getGraphic(Driver& d, int x, int y, int module, char format, const char16_t*
     return d.fail(err::kGetGraphicOpen, caption::kGetGraphic);
   f.reset();
   const std::string name = fileGraphicName(toAnsi(d, platform::view16(path)));
-  if (!formatAccepted(format)) return failStop(d, err::kGetGraphicFormat, caption::kGetGraphic);
+  if (!formatAccepted(format))
+    return d.fail(err::kGetGraphicFormat, caption::kGetGraphic, MessageStyle::Stop);
   return downloadAndPlace(d, moduleLetter(module), format, name,
                           std::string_view(bytes.data(), bytes.size()), x, y, caption::kGetGraphic);
 }
