@@ -252,6 +252,33 @@ TEST_F(TrueTypeText, AnsiFormRendersTheCodePageText) {
   EXPECT_NE(picture(u"A\u0101B", renderer(-30)), picture(u"A?B", renderer(-30)));
 }
 
+TEST_F(TrueTypeText, AnsiFormInOtherCodePages) {
+  // Cyrillic is in 1251 and not in 1252; UTF-8 holds everything; 932 has kana and the
+  // backslash, and not U+0101.
+  struct Case {
+    int codePage;
+    const char16_t* text;
+    const char16_t* looksLike;
+  };
+  const Case cases[] = {
+      {1252, u"\u0416\u00E9", u"?\u00E9"},
+      {1251, u"\u0416\u00E9", u"\u0416?"},
+      {65001, u"\u0416\u0101", u"\u0416\u0101"},
+      {932, u"\u30AB\\\u0101", u"\u30AB\\?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    ASSERT_TRUE(d.codepage.select(c.codePage));
+    d.send_buf.len = 0;
+    ASSERT_EQ(fonts::prnTextTrueType(d, 0, 0, -30, kFace, 1, 400, 0, 0, 0, "G", c.text, 1), 0);
+    const std::vector<Download> all = downloads(std::string(d.send_buf.view()));
+    ASSERT_EQ(all.size(), 1u);
+    const std::vector<Decoded> decoded = decodeAll({all[0].pcx});
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0].rows, picture(c.looksLike, renderer(-30)));
+  }
+}
+
 TEST_F(TrueTypeText, RefusedCallsGive2421AndAppendNothing) {
   Messages messages;
   messages.attach(d);
