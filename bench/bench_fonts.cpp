@@ -159,7 +159,7 @@ BENCHMARK(RenderLine40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RenderLine40Cold)->Unit(benchmark::kMicrosecond);
 
 // The whole export: the label's buffers are emptied after every call.
-void prnTextTrueTypeUni40(benchmark::State& state, bool cold) {
+void PrnTextTrueTypeUni40(benchmark::State& state) {
   test::RecordingDriver t;
   core::createPrn(t.d, 0, u"bench");
   const uint32_t sent = t.d.send_buf.len;
@@ -173,17 +173,9 @@ void prnTextTrueTypeUni40(benchmark::State& state, bool cold) {
     benchmark::DoNotOptimize(t.d.send_buf.block);
     t.d.send_buf.len = sent;
     t.d.command_buf.truncate(placed);
-    if (cold) t.d.fonts.glyphs.clear();
   }
 }
-void PrnTextTrueTypeUni40(benchmark::State& state) {
-  prnTextTrueTypeUni40(state, false);
-}
-void PrnTextTrueTypeUni40Cold(benchmark::State& state) {
-  prnTextTrueTypeUni40(state, true);
-}
 BENCHMARK(PrnTextTrueTypeUni40)->Unit(benchmark::kMicrosecond);
-BENCHMARK(PrnTextTrueTypeUni40Cold)->Unit(benchmark::kMicrosecond);
 
 // For information: the part of the export that is the file's replacement alone, for a picture
 // of the line's size.
@@ -231,8 +223,6 @@ const bool registered = [] {
                   "PilGlyphs94/iterations:1/manual_time", 0.5);
   bench::addRatio("40-character line, glyphs not cached / PIL (informational)", "RenderLine40Cold",
                   "PilLine40/iterations:1/manual_time", 1.0);
-  bench::addRatio("K_Prn_Text_TrueType_Uni, glyphs not cached / PIL (informational)",
-                  "PrnTextTrueTypeUni40Cold", "PilLine40/iterations:1/manual_time", 1.0);
   bench::addRatio("Share of the file's replacement in K_Prn_Text_TrueType_Uni (informational)",
                   "ReplaceRenderedTextFile", "PrnTextTrueTypeUni40", 1.0);
   return true;

@@ -63,11 +63,8 @@ KOVA_API int K_Prn_Text_TrueType_UniB(int x, int y, int height, const wchar_t* f
                                       int weight, int italic, int underline, int strikeout,
                                       const char* name, const wchar_t* text, int unused,
                                       int module) {
-  return guarded([&] {
-    return fonts::prnTextTrueTypeUni(processDriver(), x, y, height, WideArg(face).get(), rotation,
-                                     weight, italic, underline, strikeout, name,
-                                     WideArg(text).get(), unused, module);
-  });
+  return K_Prn_Text_TrueType_Uni(x, y, height, face, rotation, weight, italic, underline, strikeout,
+                                 name, text, unused, module);
 }
 
 KOVA_API int K_Prn_Text_TrueType_Mvel(int x, int y, int height, int width, const wchar_t* face,
