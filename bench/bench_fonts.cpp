@@ -3,7 +3,9 @@
 //     against PIL drawing the same 94 glyphs one by one, each into its own 1-bit image cut to
 //     its ink;
 // (b) one line of 40 characters at 64 dots (the renderer, with its file), against PIL drawing
-//     the same text and converting it to 1 bit.
+//     the same text and converting it to 1 bit;
+// (c) the same line through K_Prn_Text_TrueType_Uni: rendered, its file replaced, encoded as
+//     PCX, downloaded and placed, against the same PIL figure.
 // Our side keeps drawn glyphs in the driver's glyph cache; the "Cold" runs empty it every
 // time. PIL's side is timed by PIL itself in its own loop, in one python run before the benchmarks;
 // both sides must be at least twice as fast for us.
@@ -17,7 +19,9 @@
 #include "core/connection.h"
 #include "fonts/soft_font.h"
 #include "fonts/text_render.h"
+#include "fonts/truetype_text.h"
 #include "platform/unicode.h"
+#include "platform/user_folder.h"
 #include "ratio.h"
 #include "support/escape.h"
 
@@ -154,6 +158,43 @@ void RenderLine40Cold(benchmark::State& state) {
 BENCHMARK(RenderLine40)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RenderLine40Cold)->Unit(benchmark::kMicrosecond);
 
+// The whole export: the label's buffers are emptied after every call.
+void PrnTextTrueTypeUni40(benchmark::State& state) {
+  test::RecordingDriver t;
+  core::createPrn(t.d, 0, u"bench");
+  const uint32_t sent = t.d.send_buf.len;
+  const uint32_t placed = t.d.command_buf.len();
+  for (auto _ : state) {
+    if (fonts::prnTextTrueTypeUni(t.d, 10, 10, -kLinePpem, kFamily, 1, 400, 0, 0, 0, "TT1", kLine,
+                                  0, 1) != 0) {
+      state.SkipWithError("K_Prn_Text_TrueType_Uni failed");
+      break;
+    }
+    benchmark::DoNotOptimize(t.d.send_buf.block);
+    t.d.send_buf.len = sent;
+    t.d.command_buf.truncate(placed);
+  }
+}
+BENCHMARK(PrnTextTrueTypeUni40)->Unit(benchmark::kMicrosecond);
+
+// For information: the part of the export that is the file's replacement alone, for a picture
+// of the line's size.
+void ReplaceRenderedTextFile(benchmark::State& state) {
+  Driver d;
+  fonts::RendererArgs a;
+  a.face = kFamily;
+  a.height = -kLinePpem;
+  fonts::MonoImage image;
+  if (fonts::On_FontToGraphicFile(d, kLine, a, image) != 0) {
+    state.SkipWithError("rendering failed");
+    return;
+  }
+  const std::string bytes = image.fileBytes();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(platform::writeUserFileAtomically(fonts::kRenderedTextFile, bytes));
+}
+BENCHMARK(ReplaceRenderedTextFile)->Unit(benchmark::kMicrosecond);
+
 void PilGlyphs94(benchmark::State& state) {
   const double seconds = pilTimes().glyphs;
   if (seconds <= 0) state.SkipWithError("python3-pil did not run");
@@ -173,6 +214,8 @@ const bool registered = [] {
                   "PilGlyphs94/iterations:1/manual_time", 0.5);
   bench::addRatio("40-character line at 64 dots / PIL line to 1 bit", "RenderLine40",
                   "PilLine40/iterations:1/manual_time", 0.5);
+  bench::addRatio("K_Prn_Text_TrueType_Uni, 40 characters at 64 dots, encoded and downloaded / PIL",
+                  "PrnTextTrueTypeUni40", "PilLine40/iterations:1/manual_time", 0.5);
   // For information, the same without the glyph cache (every glyph hinted and rasterised
   // again): the line then spends most of its time in FreeType and in replacing the file, so
   // it is only held to not being slower than PIL.
@@ -180,6 +223,8 @@ const bool registered = [] {
                   "PilGlyphs94/iterations:1/manual_time", 0.5);
   bench::addRatio("40-character line, glyphs not cached / PIL (informational)", "RenderLine40Cold",
                   "PilLine40/iterations:1/manual_time", 1.0);
+  bench::addRatio("Share of the file's replacement in K_Prn_Text_TrueType_Uni (informational)",
+                  "ReplaceRenderedTextFile", "PrnTextTrueTypeUni40", 1.0);
   return true;
 }();
 

@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
   std::memcpy(font.lfFaceName, face, sizeof face);
   check("K_Make_SoftFont", K_Make_SoftFont(50, 400, 1, 101, 1, 1, 203, font, L"Soft font 0123", 1));
   check("K_Prn_Text_SoftFont", K_Prn_Text_SoftFont(50, 440, 1, 101, 1, 1, L"Same font again"));
+  check("K_Prn_Text_TrueType_Uni", K_Prn_Text_TrueType_Uni(50, 480, 40, L"DejaVu Sans", 1, 400, 0,
+                                                           0, 0, "TT1", L"TrueType text", 0, 1));
   check("K_Print_Out", K_Print_Out(0, 1, 1, 1, 1));
   K_ClosePrn();
 

@@ -416,6 +416,45 @@ KOVA_API int K_Make_SoftFont(int x, int y, int rotation, int fontNumber, int hmu
 KOVA_API int K_Prn_Text_SoftFont(int x, int y, int rotation, int fontNumber, int hmul, int vmul,
                                  const wchar_t* text);
 
+/* TrueType text rendered into a 1-bit picture, downloaded as PCX under name (a NUL-terminated
+ * byte string, not empty) into module 1 ("A") or 2 ("B") and placed with its top-left corner at
+ * x, y (0 to 9999). height: above 0 the cell height, below 0 the character height, in dots;
+ * width: average character width (0 keeps proportions); face: a family (fontconfig) or a font
+ * file path when it holds a "/"; rotation 1 to 4 (0, 90, 180, 270 degrees counter-clockwise);
+ * weight 100 to 900 (0 means 400); italic, underline, strikeout 0 or 1. All return 0; 2421
+ * (caption "On_Text_TrueType()") for an argument out of range, a null text or a face not found;
+ * 3000; 3070; 3080; 3081. The text of K_Prn_Text_TrueType and _W is converted to the code page
+ * first (characters it lacks print as "?"); the others render it as it is. */
+KOVA_API int K_Prn_Text_TrueType(int x, int y, int height, const wchar_t* face, int rotation,
+                                 int weight, int italic, int underline, int strikeout,
+                                 const char* name, const wchar_t* text, int module);
+KOVA_API int K_Prn_Text_TrueType_W(int x, int y, int height, int width, const wchar_t* face,
+                                   int rotation, int weight, int italic, int underline,
+                                   int strikeout, const char* name, const wchar_t* text,
+                                   int module);
+/* unused is accepted and ignored; _UniB is the same function. */
+KOVA_API int K_Prn_Text_TrueType_Uni(int x, int y, int height, const wchar_t* face, int rotation,
+                                     int weight, int italic, int underline, int strikeout,
+                                     const char* name, const wchar_t* text, int unused, int module);
+KOVA_API int K_Prn_Text_TrueType_UniB(int x, int y, int height, const wchar_t* face, int rotation,
+                                      int weight, int italic, int underline, int strikeout,
+                                      const char* name, const wchar_t* text, int unused,
+                                      int module);
+/* blackOnWhite 1 black text on white, 0 white text on black; spacing 0 to 9999 extra dots after
+ * every character; reserved1 and reserved2 must be 0. */
+KOVA_API int K_Prn_Text_TrueType_Mvel(int x, int y, int height, int width, const wchar_t* face,
+                                      int rotation, int weight, int italic, int underline,
+                                      int strikeout, int blackOnWhite, const char* name,
+                                      const wchar_t* text, int module, int spacing, int reserved1,
+                                      int reserved2);
+/* The same stretched to fill the box from x0, y0 (0 to 9999, also the placement) to x1, y1;
+ * x1 - x0 and y1 - y0 must be 1 to 65535 (2421 otherwise). */
+KOVA_API int K_Prn_Text_TrueType_Mvel2(int x0, int y0, int x1, int y1, int height, int width,
+                                       const wchar_t* face, int rotation, int weight, int italic,
+                                       int underline, int strikeout, int blackOnWhite,
+                                       const char* name, const wchar_t* text, int module,
+                                       int spacing, int reserved1, int reserved2);
+
 /* ---- Discovery --------------------------------------------------------------------------- */
 
 /* USB printers are the usblp devices of the system; network printers are those that answer a
@@ -497,6 +536,9 @@ KOVA_API int Get_Graphic_ColorBMP(int x, int y, int module, char format, const w
 KOVA_API int Load_Graphic(int x, int y, const char* name);
 
 /* older names: rendered text */
+KOVA_API int Prn_Text_TrueType(int x, int y, int height, const wchar_t* face, int rotation,
+                               int weight, int italic, int underline, int strikeout,
+                               const char* name, const wchar_t* text, int module);
 
 #ifdef __cplusplus
 }

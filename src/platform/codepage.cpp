@@ -67,6 +67,8 @@ char16_t compose(char16_t base, char16_t mark) {
 CodePageConverter::~CodePageConverter() {
   for (auto& [page, cd] : descriptors_)
     if (cd != kNoDescriptor) iconv_close(cd);
+  for (auto& [page, cd] : reverse_)
+    if (cd != kNoDescriptor) iconv_close(cd);
 }
 
 bool CodePageConverter::isSupported(int codePage) {
@@ -79,6 +81,15 @@ iconv_t CodePageConverter::descriptor(int codePage) {
   const char* name = iconvName(codePage);
   iconv_t cd = name ? iconv_open(name, "UTF-16LE") : kNoDescriptor;
   descriptors_.emplace(codePage, cd);
+  return cd;
+}
+
+iconv_t CodePageConverter::reverseDescriptor(int codePage) {
+  auto it = reverse_.find(codePage);
+  if (it != reverse_.end()) return it->second;
+  const char* name = iconvName(codePage);
+  iconv_t cd = name ? iconv_open("UTF-16LE", name) : kNoDescriptor;
+  reverse_.emplace(codePage, cd);
   return cd;
 }
 
@@ -141,6 +152,41 @@ std::string CodePageConverter::toAnsi(std::u16string_view text) {
       units = 2;
     if (cd == kNoDescriptor || !convertOne(cd, text.substr(i, units), out)) out.push_back('?');
     i += units;
+  }
+  return out;
+}
+
+std::u16string CodePageConverter::fromAnsi(std::string_view text) {
+  if ((codePage_ >= 1250 || codePage_ == kUtf8) &&
+      std::all_of(text.begin(), text.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::u16string(text.begin(), text.end());
+  if (codePage_ == kUtf8) return utf8ToUtf16(text);
+  iconv_t cd = reverseDescriptor(codePage_);
+  std::u16string out;
+  if (cd == kNoDescriptor) {
+    out.assign(text.size(), u'\uFFFD');
+    return out;
+  }
+  out.reserve(text.size());
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* inp = const_cast<char*>(text.data());
+  size_t inLeft = text.size();
+  char buf[256];
+  while (inLeft > 0) {
+    char* outp = buf;
+    size_t outLeft = sizeof buf;
+    const size_t r = iconv(cd, &inp, &inLeft, &outp, &outLeft);
+    for (char* q = buf; q + 1 < outp; q += 2)
+      out.push_back(static_cast<char16_t>(static_cast<unsigned char>(q[0]) |
+                                          static_cast<unsigned char>(q[1]) << 8));
+    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+      // An undefined or cut-off sequence: one byte of it stands for one unknown character.
+      out.push_back(u'\uFFFD');
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+      ++inp;
+      --inLeft;
+    }
   }
   return out;
 }

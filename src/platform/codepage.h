@@ -30,15 +30,20 @@ class CodePageConverter {
   // becomes the precomposed letter when the code page holds it; every character that the code
   // page cannot hold becomes "?".
   std::string toAnsi(std::u16string_view text);
+  // Converts text in the selected code page back to UTF-16, as a renderer that takes code-page
+  // text reads it; a byte sequence the code page does not define becomes U+FFFD.
+  std::u16string fromAnsi(std::string_view text);
 
  private:
   iconv_t descriptor(int codePage);
+  iconv_t reverseDescriptor(int codePage);
   // Appends the conversion of one character (one or two UTF-16 units); false when the code
   // page lacks it.
   bool convertOne(iconv_t cd, std::u16string_view unit, std::string& out);
 
   int codePage_ = kDefaultCodePage;
   std::map<int, iconv_t> descriptors_;
+  std::map<int, iconv_t> reverse_;
 };
 
 }  // namespace kova::platform

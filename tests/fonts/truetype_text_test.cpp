@@ -1,0 +1,432 @@
+// TrueType text as graphics: whole jobs with the download and the placement record, the box
+// stretch, rotations and text forms through the exports, refusals, and two pictures in one
+// label. The downloaded PCX images are decoded by Pillow.
+#include "fonts/truetype_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/checks.h"
+#include "graphics/graphics_support.h"
+#include "kova/kova.h"
+
+namespace kova::test {
+namespace {
+
+constexpr char16_t kFace[] = u"DejaVu Sans";
+constexpr wchar_t kWideFace[] = L"DejaVu Sans";
+
+// Points the per-user folder at a fresh temporary folder for the life of the object.
+struct CacheHome {
+  TempDir dir;
+  std::string saved;
+  bool had = false;
+  CacheHome() {
+    if (const char* old = std::getenv("XDG_CACHE_HOME")) saved = old, had = true;
+    setenv("XDG_CACHE_HOME", dir.path.c_str(), 1);
+  }
+  ~CacheHome() {
+    if (had)
+      setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+    else
+      unsetenv("XDG_CACHE_HOME");
+  }
+};
+
+uint16_t word(const std::string& b, size_t at) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
+}
+
+// The length of the PCX image that starts at `at`: its header, then run-length pairs until
+// lines x bytes per line are decoded.
+size_t pcxLength(const std::string& b, size_t at) {
+  const size_t lines = word(b, at + 10) - word(b, at + 6) + 1u;
+  const size_t total = lines * word(b, at + 66);
+  size_t i = at + 128, decoded = 0;
+  while (decoded < total && i < b.size()) {
+    const auto c = static_cast<uint8_t>(b[i]);
+    if ((c & 0xC0) == 0xC0) {
+      decoded += c & 0x3F;
+      i += 2;
+    } else {
+      decoded += 1;
+      i += 1;
+    }
+  }
+  return i - at;
+}
+
+// A download found in a job: the announce line's module letter and name, and the image.
+struct Download {
+  char module = 0;
+  std::string name;
+  std::string pcx;
+};
+
+std::vector<Download> downloads(const std::string& job) {
+  std::vector<Download> out;
+  for (size_t at = job.find("\x02I"); at != std::string::npos; at = job.find("\x02I", at + 1)) {
+    const size_t cr = job.find('\r', at);
+    if (cr == std::string::npos || job[at + 3] != 'P') continue;
+    Download d;
+    d.module = job[at + 2];
+    d.name = job.substr(at + 4, cr - at - 4);
+    d.pcx = job.substr(cr + 1, pcxLength(job, cr + 1));
+    out.push_back(d);
+    at = cr + d.pcx.size();
+  }
+  return out;
+}
+
+// The images decoded by Pillow, in order. Pillow takes the bytes of a line from the width
+// (raised to an even number) instead of the header, so each file it reads has its x max
+// widened to cover all bytes of a line; the decoded rows are cut back to the image's width.
+std::vector<Decoded> decodeAll(const std::vector<std::string>& images) {
+  TempDir dir;
+  std::vector<std::string> paths;
+  for (size_t i = 0; i < images.size(); ++i) {
+    std::string widened = images[i];
+    const unsigned xmax = 8u * word(widened, 66) - 1;
+    widened[8] = static_cast<char>(xmax & 0xFF);
+    widened[9] = static_cast<char>(xmax >> 8);
+    paths.push_back(dir.file("image" + std::to_string(i) + ".pcx"));
+    writeFile(paths.back(), widened);
+  }
+  std::vector<Decoded> out = pilDecode(paths);
+  for (size_t i = 0; i < out.size() && i < images.size(); ++i) {
+    out[i].width = word(images[i], 8) - word(images[i], 4) + 1;
+    for (std::string& row : out[i].rows) row.resize(static_cast<size_t>(out[i].width));
+  }
+  return out;
+}
+
+// The renderer's picture as rows of "#" (ink) and ".".
+std::vector<std::string> rowsOf(const fonts::MonoImage& m) {
+  std::vector<std::string> rows(m.height, std::string(m.width, '.'));
+  for (int y = 0; y < m.height; ++y)
+    for (int x = 0; x < m.width; ++x)
+      if (m.ink(x, y)) rows[y][x] = '#';
+  return rows;
+}
+
+fonts::RendererArgs renderer(int height, int rotation = 1) {
+  fonts::RendererArgs a;
+  a.height = height;
+  a.face = kFace;
+  a.rotation = rotation;
+  return a;
+}
+
+class TrueTypeText : public OpenDriver {
+ protected:
+  void SetUp() override {
+    if (!havePil()) GTEST_SKIP() << "python3-pil is not installed";
+    OpenDriver::SetUp();
+  }
+  std::vector<std::string> picture(std::u16string_view text, const fonts::RendererArgs& a) {
+    Driver other;
+    fonts::MonoImage m;
+    EXPECT_EQ(fonts::On_FontToGraphicFile(other, text, a, m), 0);
+    return rowsOf(m);
+  }
+
+  CacheHome cache;
+};
+
+TEST_F(TrueTypeText, BoxIsStretchedOntoItsCanvasAndPlacedAtItsCorner) {
+  ASSERT_EQ(fonts::prnTextTrueTypeMvel2(d, 100, 50, 400, 130, -40, 0, kFace, 1, 400, 0, 0, 0, 1,
+                                        "TT", u"Box", 1, 0, 0, 0),
+            0);
+  const std::string job = printedJob();
+  const std::vector<Download> all = downloads(job);
+  ASSERT_EQ(all.size(), 1u);
+  const std::string& pcx = all[0].pcx;
+  EXPECT_EQ(word(pcx, 4), 0);    // x min
+  EXPECT_EQ(word(pcx, 6), 0);    // y min
+  EXPECT_EQ(word(pcx, 8), 299);  // x max
+  EXPECT_EQ(word(pcx, 10), 79);  // y max
+  EXPECT_EQ(word(pcx, 66), 40);  // bytes per line
+  EXPECT_EQ(escaped(job), escaped("\x02Q\r\n"
+                                  "\x02xAGTT\r\n"
+                                  "\x02IAPTT\r" +
+                                  pcx +
+                                  "\x02L\r\n"
+                                  "D11\r\n"
+                                  "1Y1100000500100TT\r\n"
+                                  "^01\r\nQ0001\r\nE\r\n"));
+
+  // Enlarged in both directions, every pixel of the box repeats the picture's pixel under it.
+  const std::vector<std::string> up = picture(u"Box", renderer(-40));
+  const int sw = static_cast<int>(up[0].size()), sh = static_cast<int>(up.size());
+  ASSERT_LT(sw, 300);
+  ASSERT_LT(sh, 80);
+  const std::vector<Decoded> decoded = decodeAll({pcx});
+  ASSERT_EQ(decoded.size(), 1u);
+  ASSERT_EQ(decoded[0].width, 300);
+  ASSERT_EQ(decoded[0].height, 80);
+  int mismatches = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 300; ++x)
+      mismatches += decoded[0].rows[y][x] != up[y * sh / 80][x * sw / 300];
+  EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(TrueTypeText, BoxShrinkingKeepsEveryStroke) {
+  // A picture squeezed to a third of its width still has ink in every column band of the text.
+  ASSERT_EQ(fonts::On_Text_TrueType_Box(d, 0, 0, 40, 10, renderer(-40), "S", nullptr, u"IIII", 2),
+            0);
+  const std::vector<Download> all = downloads(printedJob());
+  ASSERT_EQ(all.size(), 1u);
+  EXPECT_EQ(all[0].module, 'B');
+  const std::vector<Decoded> decoded = decodeAll({all[0].pcx});
+  ASSERT_EQ(decoded.size(), 1u);
+  ASSERT_EQ(decoded[0].width, 40);
+  int inkColumns = 0;
+  for (int x = 0; x < 40; ++x) {
+    bool ink = false;
+    for (const std::string& row : decoded[0].rows) ink |= row[x] == '#';
+    inkColumns += ink;
+  }
+  EXPECT_GE(inkColumns, 4);
+}
+
+TEST_F(TrueTypeText, TwoCallsInOneLabelDownloadTheirOwnPictures) {
+  ASSERT_EQ(fonts::prnTextTrueTypeUni(d, 10, 20, -32, kFace, 1, 400, 0, 0, 0, "T1", u"One", 0, 1),
+            0);
+  ASSERT_EQ(fonts::prnTextTrueTypeUni(d, 30, 40, -32, kFace, 1, 400, 0, 0, 0, "T2", u"Two", 0, 2),
+            0);
+  const std::string job = printedJob();
+  const std::vector<Download> all = downloads(job);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].module, 'A');
+  EXPECT_EQ(all[0].name, "T1");
+  EXPECT_EQ(all[1].module, 'B');
+  EXPECT_EQ(all[1].name, "T2");
+  EXPECT_NE(job.find("\x02L\r\nD11\r\n1Y1100000200010T1\r\n1Y1100000400030T2\r\n^01\r\n"),
+            std::string::npos);
+  const std::vector<Decoded> decoded = decodeAll({all[0].pcx, all[1].pcx});
+  ASSERT_EQ(decoded.size(), 2u);
+  EXPECT_EQ(decoded[0].rows, picture(u"One", renderer(-32)));
+  EXPECT_EQ(decoded[1].rows, picture(u"Two", renderer(-32)));
+}
+
+TEST_F(TrueTypeText, AnsiFormRendersTheCodePageText) {
+  // U+0101 is not in Windows-1252 and becomes "?"; the euro sign and e acute are in it.
+  struct Case {
+    const char* what;
+    int (*call)(Driver&, const char16_t*);
+    const char16_t* text;
+    const char16_t* looksLike;
+  };
+  const Case cases[] = {
+      {"K_Prn_Text_TrueType",
+       [](Driver& d, const char16_t* t) {
+         return fonts::prnTextTrueType(d, 0, 0, -30, kFace, 1, 400, 0, 0, 0, "G", t, 1);
+       },
+       u"A\u0101B \u20AC\u00E9", u"A?B \u20AC\u00E9"},
+      {"K_Prn_Text_TrueType_W",
+       [](Driver& d, const char16_t* t) {
+         return fonts::prnTextTrueTypeW(d, 0, 0, -30, 0, kFace, 1, 400, 0, 0, 0, "G", t, 1);
+       },
+       u"A\u0101B", u"A?B"},
+      {"K_Prn_Text_TrueType_Uni",
+       [](Driver& d, const char16_t* t) {
+         return fonts::prnTextTrueTypeUni(d, 0, 0, -30, kFace, 1, 400, 0, 0, 0, "G", t, 0, 1);
+       },
+       u"A\u0101B", u"A\u0101B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    d.send_buf.len = 0;
+    ASSERT_EQ(c.call(d, c.text), 0);
+    const std::vector<Download> all = downloads(std::string(d.send_buf.view()));
+    ASSERT_EQ(all.size(), 1u);
+    const std::vector<Decoded> decoded = decodeAll({all[0].pcx});
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0].rows, picture(c.looksLike, renderer(-30)));
+  }
+  // The two pictures of the U+0101 text differ, so the comparison above can tell them apart.
+  EXPECT_NE(picture(u"A\u0101B", renderer(-30)), picture(u"A?B", renderer(-30)));
+}
+
+TEST_F(TrueTypeText, AnsiFormInOtherCodePages) {
+  // Cyrillic is in 1251 and not in 1252; UTF-8 holds everything; 932 has kana and the
+  // backslash, and not U+0101.
+  struct Case {
+    int codePage;
+    const char16_t* text;
+    const char16_t* looksLike;
+  };
+  const Case cases[] = {
+      {1252, u"\u0416\u00E9", u"?\u00E9"},
+      {1251, u"\u0416\u00E9", u"\u0416?"},
+      {65001, u"\u0416\u0101", u"\u0416\u0101"},
+      {932, u"\u30AB\\\u0101", u"\u30AB\\?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.codePage);
+    ASSERT_TRUE(d.codepage.select(c.codePage));
+    d.send_buf.len = 0;
+    ASSERT_EQ(fonts::prnTextTrueType(d, 0, 0, -30, kFace, 1, 400, 0, 0, 0, "G", c.text, 1), 0);
+    const std::vector<Download> all = downloads(std::string(d.send_buf.view()));
+    ASSERT_EQ(all.size(), 1u);
+    const std::vector<Decoded> decoded = decodeAll({all[0].pcx});
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0].rows, picture(c.looksLike, renderer(-30)));
+  }
+}
+
+TEST_F(TrueTypeText, RefusedCallsGive2421AndAppendNothing) {
+  Messages messages;
+  messages.attach(d);
+  d.debug_dialog = 1;
+  using fonts::On_Text_TrueType;
+  using fonts::On_Text_TrueType_Box;
+  const fonts::RendererArgs a = renderer(-30);
+  fonts::RendererArgs reserved = a;
+  reserved.reserved1 = 1;
+  fonts::RendererArgs unknown = a;
+  unknown.face = u"No Such Family Anywhere";
+  struct Case {
+    const char* what;
+    int rc;
+  };
+  const Case cases[] = {
+      {"module 3", On_Text_TrueType(d, 0, 0, a, "G", nullptr, u"x", 3)},
+      {"module 0", On_Text_TrueType(d, 0, 0, a, "G", u"x", nullptr, 0)},
+      {"negative x", On_Text_TrueType(d, -1, 0, a, "G", nullptr, u"x", 1)},
+      {"negative y", On_Text_TrueType(d, 0, -1, a, "G", nullptr, u"x", 1)},
+      {"x of 5 digits", On_Text_TrueType(d, 10000, 0, a, "G", nullptr, u"x", 1)},
+      {"null name", On_Text_TrueType(d, 0, 0, a, nullptr, nullptr, u"x", 1)},
+      {"empty name", On_Text_TrueType(d, 0, 0, a, "", nullptr, u"x", 1)},
+      {"both texts null", On_Text_TrueType(d, 0, 0, a, "G", nullptr, nullptr, 1)},
+      {"reserved argument", On_Text_TrueType(d, 0, 0, reserved, "G", nullptr, u"x", 1)},
+      {"unknown face", On_Text_TrueType(d, 0, 0, unknown, "G", nullptr, u"x", 1)},
+      {"box x1 = x0", On_Text_TrueType_Box(d, 5, 5, 5, 9, a, "G", nullptr, u"x", 1)},
+      {"box y1 < y0", On_Text_TrueType_Box(d, 5, 5, 9, 4, a, "G", nullptr, u"x", 1)},
+      {"box negative y0", On_Text_TrueType_Box(d, 5, -5, 9, 9, a, "G", nullptr, u"x", 1)},
+      {"box too wide", On_Text_TrueType_Box(d, 0, 0, 70000, 9, a, "G", nullptr, u"x", 1)},
+      {"Mvel2 null text", fonts::prnTextTrueTypeMvel2(d, 0, 0, 9, 9, -30, 0, kFace, 1, 400, 0, 0, 0,
+                                                      1, "G", nullptr, 1, 0, 0, 0)},
+      {"Mvel inverse 2", fonts::prnTextTrueTypeMvel(d, 0, 0, -30, 0, kFace, 1, 400, 0, 0, 0, 2, "G",
+                                                    u"x", 1, 0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.rc, 2421);
+  }
+  ASSERT_EQ(messages.shown.size(), std::size(cases));
+  for (const auto& m : messages.shown) {
+    EXPECT_EQ(m.text, L"Variable is error!");
+    EXPECT_EQ(m.caption, L"On_Text_TrueType()");
+    EXPECT_EQ(m.style, 48);
+  }
+  EXPECT_EQ(escaped(printedJob()), escaped("\x02Q\r\n\x02L\r\nD11\r\n^01\r\nQ0001\r\nE\r\n"));
+}
+
+TEST_F(TrueTypeText, FullCommandBufferSendsNoDownload) {
+  const std::string filler(Driver::kCommandBufSize - d.command_buf.len() - 10, 'x');
+  ASSERT_EQ(putCommand(d, filler, L"test"), 0);
+  const uint32_t sent = d.send_buf.len;
+  EXPECT_EQ(fonts::prnTextTrueTypeUni(d, 0, 0, -30, kFace, 1, 400, 0, 0, 0, "G", u"x", 0, 1), 3081);
+  EXPECT_EQ(d.send_buf.len, sent);
+}
+
+TEST(TrueTypeTextClosed, NeedsAnOpenConnection) {
+  RecordingDriver r;
+  EXPECT_EQ(fonts::prnTextTrueTypeUni(r.d, 0, 0, -30, kFace, 1, 400, 0, 0, 0, "G", u"x", 0, 1),
+            3080);
+}
+
+// The exports on the process-wide driver with the file port: every slot reaches the renderer,
+// and turned text is the upright picture turned, pixel for pixel.
+TEST(TrueTypeTextExports, SlotsAndRotations) {
+  if (!havePil()) GTEST_SKIP() << "python3-pil is not installed";
+  CacheHome cache;
+  TempDir dir;
+  const std::string path = dir.file("job.kova");
+  ASSERT_EQ(K_CreatePrn(0, std::wstring(path.begin(), path.end()).c_str()), 0);
+  const wchar_t* text = L"Turn 12 gj";
+  for (int rotation = 1; rotation <= 4; ++rotation) {
+    const std::string name = "R" + std::to_string(rotation);
+    ASSERT_EQ(K_Prn_Text_TrueType_Uni(10, 10, -36, kWideFace, rotation, 700, 1, 1, 0, name.c_str(),
+                                      text, 99, 1),
+              0);
+  }
+  EXPECT_EQ(K_Prn_Text_TrueType(0, 0, -24, kWideFace, 1, 400, 0, 0, 1, "A1", L"ansi", 1), 0);
+  EXPECT_EQ(K_Prn_Text_TrueType(0, 0, -24, kWideFace, 1, 400, 1, 0, 0, "A2", L"older", 1), 0);
+  EXPECT_EQ(K_Prn_Text_TrueType_W(0, 0, -24, 30, kWideFace, 1, 400, 0, 0, 0, "W", L"wide", 2), 0);
+  EXPECT_EQ(K_Prn_Text_TrueType_UniB(0, 0, -24, kWideFace, 3, 400, 0, 1, 0, "UB", L"uniB", 0, 1),
+            0);
+  EXPECT_EQ(K_Prn_Text_TrueType_Mvel(0, 0, -24, 0, kWideFace, 1, 400, 0, 0, 0, 0, "M", L"mvel", 1,
+                                     5, 0, 0),
+            0);
+  EXPECT_EQ(K_Prn_Text_TrueType_Mvel2(0, 0, 9, 9, -24, 0, kWideFace, 1, 400, 0, 0, 0, 1, "M2", L"x",
+                                      1, 0, 0, 1),
+            2421);
+  EXPECT_EQ(K_Prn_Text_TrueType_Uni(0, 0, -24, kWideFace, 1, 400, 0, 0, 0, "N", nullptr, 0, 1),
+            2421);
+  EXPECT_EQ(K_Print_Out(0, 1, 1, 1, 1), 0);
+  K_ClosePrn();
+
+  const std::vector<Download> all = downloads(readFile(path));
+  ASSERT_EQ(all.size(), 9u);
+  std::vector<std::string> images;
+  for (const Download& dl : all) images.push_back(dl.pcx);
+  const std::vector<Decoded> decoded = decodeAll(images);
+  ASSERT_EQ(decoded.size(), 9u);
+
+  auto expected = [](const char16_t* t, fonts::RendererArgs a) {
+    Driver other;
+    fonts::MonoImage m;
+    EXPECT_EQ(fonts::On_FontToGraphicFile(other, t, a, m), 0);
+    return rowsOf(m);
+  };
+  fonts::RendererArgs a = renderer(-24);
+  a.strikeout = 1;
+  EXPECT_EQ(decoded[4].rows, expected(u"ansi", a));
+  a = renderer(-24);
+  a.italic = 1;
+  EXPECT_EQ(decoded[5].rows, expected(u"older", a));
+  a = renderer(-24);
+  a.width = 30;
+  EXPECT_EQ(all[6].module, 'B');
+  EXPECT_EQ(decoded[6].rows, expected(u"wide", a));
+  a = renderer(-24, 3);
+  a.underline = 1;
+  EXPECT_EQ(decoded[7].rows, expected(u"uniB", a));
+  a = renderer(-24);
+  a.black_on_white = 0;
+  a.spacing = 5;
+  EXPECT_EQ(decoded[8].rows, expected(u"mvel", a));
+
+  const std::vector<std::string>& up = decoded[0].rows;
+  a = renderer(-36);
+  a.weight = 700;
+  a.italic = 1;
+  a.underline = 1;
+  ASSERT_EQ(up, expected(u"Turn 12 gj", a));
+  const int w = static_cast<int>(up[0].size()), h = static_cast<int>(up.size());
+  for (int rotation = 2; rotation <= 4; ++rotation) {
+    SCOPED_TRACE(rotation);
+    const std::vector<std::string>& r = decoded[rotation - 1].rows;
+    ASSERT_EQ(decoded[rotation - 1].width, rotation == 3 ? w : h);
+    ASSERT_EQ(decoded[rotation - 1].height, rotation == 3 ? h : w);
+    int mismatches = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        // 90 degrees counter-clockwise takes the top right corner to the top left.
+        const char turned = rotation == 2   ? r[w - 1 - x][y]
+                            : rotation == 3 ? r[h - 1 - y][w - 1 - x]
+                                            : r[x][h - 1 - y];
+        mismatches += turned != up[y][x];
+      }
+    EXPECT_EQ(mismatches, 0);
+  }
+}
+
+}  // namespace
+}  // namespace kova::test
