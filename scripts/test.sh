@@ -8,7 +8,7 @@ bash scripts/setup.sh
 jobs=$(nproc)
 
 echo "== formatting"
-files=$(git ls-files '*.cpp' '*.h' 2>/dev/null || find src include tests tools bench fuzz -name '*.cpp' -o -name '*.h')
+files=$(git ls-files '*.cpp' '*.h' '*.c' 2>/dev/null || find src include tests tools bench fuzz -name '*.cpp' -o -name '*.h')
 clang-format --dry-run --Werror $files
 
 echo "== tests (AddressSanitizer, UndefinedBehaviorSanitizer)"
