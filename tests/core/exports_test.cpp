@@ -58,10 +58,39 @@ TEST_F(SharedLibrary, WorkedExampleThroughTheFilePort) {
 }
 
 TEST_F(SharedLibrary, LegacyNamesAreTheSameFunctions) {
-  const char* pairs[][2] = {{"Print_Out", "K_Print_Out"},       {"CreatePrn", "K_CreatePrn"},
-                            {"ClosePrn", "K_ClosePrn"},         {"Feed_Label", "K_Feed_Label"},
-                            {"Clear_Memory", "K_Clear_Memory"}, {"Set_Darkness", "K_Set_Darkness"}};
-  for (auto& p : pairs) EXPECT_EQ(dlsym(lib, p[0]), dlsym(lib, p[1])) << p[0];
+  const char* pairs[][2] = {{"Bar2d_Maxi", "K_Bar2d_Maxi"},
+                            {"Bar2d_PDF417", "K_Bar2d_PDF417"},
+                            {"Clear_Memory", "K_Clear_Memory"},
+                            {"ClosePrn", "K_ClosePrn"},
+                            {"CreatePrn", "K_CreatePrn"},
+                            {"Del_Graphic", "K_Del_Graphic"},
+                            {"Draw_Box", "K_Draw_Box"},
+                            {"Draw_Line", "K_Draw_Line"},
+                            {"Feed_Label", "K_Feed_Label"},
+                            {"Get_Graphic", "K_Get_Graphic"},
+                            {"Get_Graphic_ColorBMP", "K_Get_Graphic_ColorBMP"},
+                            {"Load_Graphic", "K_Load_Graphic"},
+                            {"Print_Form", "K_Print_Form"},
+                            {"Print_Out", "K_Print_Out"},
+                            {"Prn_Barcode", "K_Prn_Barcode"},
+                            {"Prn_Text", "K_Prn_Text"},
+                            {"Prn_Text_TrueType", "K_Prn_Text_TrueType"},
+                            {"Set_Backfeed", "K_Set_Backfeed"},
+                            {"Set_Cutting", "K_Set_Cutting"},
+                            {"Set_Darkness", "K_Set_Darkness"},
+                            {"Set_Feed", "K_Set_Feed"},
+                            {"Set_Form", "K_Set_Form"},
+                            {"Set_Margin", "K_Set_Margin"},
+                            {"Set_Sensor_Mode", "K_Set_Sensor_Mode"},
+                            {"Set_Speed", "K_Set_Speed"},
+                            {"Set_Syssetting", "K_Set_Syssetting"},
+                            {"Set_Unit", "K_Set_Unit"},
+                            {"Initial_Setting", "K_Initial_Setting"}};
+  EXPECT_EQ(std::size(pairs), 28u);
+  for (auto& p : pairs) {
+    ASSERT_NE(dlsym(lib, p[1]), nullptr) << p[1];
+    EXPECT_EQ(dlsym(lib, p[0]), dlsym(lib, p[1])) << p[0];
+  }
   EXPECT_EQ(dlsym(lib, "On_WriteToBuffer"), nullptr);
 }
 
