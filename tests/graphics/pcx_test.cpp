@@ -34,6 +34,14 @@ TEST(PackPCXRow, PacksRunsAndSingleBytesByTheRules) {
     std::string row;
     std::string packed;
   };
+  // k times the pair 0xFF 'a' (63 bytes 'a' each).
+  auto pairsOfA = [](int k) {
+    std::string s;
+    for (int i = 0; i < k; ++i)
+      s += "\xFF"
+           "a";
+    return s;
+  };
   const std::vector<Case> cases = {
       {std::string(70, '\xAA') + "\xC5" + std::string(2, '\0'),
        std::string("\xFF\xAA\xC7\xAA\xC1\xC5\xC2\x00", 8)},
@@ -54,6 +62,11 @@ TEST(PackPCXRow, PacksRunsAndSingleBytesByTheRules) {
        "a\xFF"
        "a\xC1"
        "a"},
+      {std::string(503, 'a'), pairsOfA(7) + "\xFE"
+                                            "a"},
+      {std::string(504, 'a'), pairsOfA(8)},
+      {std::string(600, 'a'), pairsOfA(9) + "\xE1"
+                                            "a"},
       {"\xC0", "\xC1\xC0"},
       {"\xBF", "\xBF"},
       {"\x0F\xFF\xFF\xFF", "\x0F\xC3\xFF"},
