@@ -1,30 +1,11 @@
 #include "fonts/mono_image.h"
 
-#include "fonts/bytes.h"
+#include "graphics/pcx.h"
 
 namespace kova::fonts {
 
 std::string MonoImage::fileBytes() const {
-  const uint32_t imageSize = static_cast<uint32_t>(height) * static_cast<uint32_t>(stride);
-  std::string out;
-  out.reserve(62 + imageSize);
-  out += "BM";
-  putLe(out, imageSize + 62, 4);
-  putLe(out, 0, 4);
-  putLe(out, 62, 4);
-  putLe(out, 40, 4);
-  putLe(out, static_cast<uint32_t>(width), 4);
-  putLe(out, static_cast<uint32_t>(height), 4);
-  putLe(out, 1, 2);
-  putLe(out, 1, 2);
-  putLe(out, 0, 4);
-  putLe(out, imageSize, 4);
-  putLe(out, 120, 4);
-  putLe(out, 120, 4);
-  putLe(out, 2, 4);
-  putLe(out, 2, 4);
-  putLe(out, 0x00000000, 4);
-  putLe(out, 0x00FFFFFF, 4);
+  std::string out = graphics::monoBmpHeader(width, height, stride);
   out.append(reinterpret_cast<const char*>(rows.data()), rows.size());
   return out;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "graphics/pcx.h"
 #include "platform/user_folder.h"
 
 namespace kova::symbols2d {
@@ -50,15 +51,6 @@ bool allDigits(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void put16(std::string& out, uint32_t v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-void put32(std::string& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
-
 // Draws a PDF417 module matrix with whole dots a module.
 void drawMatrix(const zint_symbol& s, int moduleDots, int rowDots, int quiet, SymbolPicture& out) {
   const int w = (s.width + 2 * quiet) * moduleDots;
@@ -87,26 +79,7 @@ void takeRaster(const zint_symbol& s, SymbolPicture& out) {
 
 std::string bmpFileBytes(const SymbolPicture& picture) {
   const uint32_t stride = ((static_cast<uint32_t>(picture.width) + 31) / 32) * 4;
-  const uint32_t image = stride * static_cast<uint32_t>(picture.height);
-  std::string out;
-  out.reserve(62 + image);
-  out += "BM";
-  put32(out, 62 + image);
-  put32(out, 0);
-  put32(out, 62);
-  put32(out, 40);
-  put32(out, static_cast<uint32_t>(picture.width));
-  put32(out, static_cast<uint32_t>(picture.height));
-  put16(out, 1);
-  put16(out, 1);
-  put32(out, 0);
-  put32(out, image);
-  put32(out, 120);
-  put32(out, 120);
-  put32(out, 2);
-  put32(out, 2);
-  put32(out, 0x00000000);  // palette 0: black
-  put32(out, 0x00FFFFFF);  // palette 1: white
+  std::string out = graphics::monoBmpHeader(picture.width, picture.height, stride);
   std::string row(stride, '\xFF');
   for (int y = picture.height - 1; y >= 0; --y) {
     std::fill(row.begin(), row.end(), '\xFF');
