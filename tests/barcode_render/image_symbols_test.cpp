@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "barcode_render/descriptions.h"
 #include "core/connection.h"
 #include "platform/user_folder.h"
 #include "support/decoder.h"
@@ -18,23 +19,6 @@ namespace kova {
 namespace {
 
 using test::RecordingDriver;
-
-KOVA_BARCODE_DESC pdf417(int rows, int columns, int securityPlusOne) {
-  KOVA_BARCODE_DESC d{};
-  d.words[3] = securityPlusOne;
-  d.words[20] = rows;
-  d.words[21] = columns;
-  return d;
-}
-
-KOVA_BARCODE_DESC maxi(int mode, const char* postal, int country, int service) {
-  KOVA_BARCODE_DESC d{};
-  d.words[4] = mode;
-  d.words[5] = country;
-  d.words[6] = service;
-  std::memcpy(&d.words[8], postal, std::strlen(postal));
-  return d;
-}
 
 // The BMP file of the download "STX I <module> B <name> CR <file>" in send_buf.
 std::string downloadedBmp(const Driver& d, char module, const std::string& name) {
@@ -60,10 +44,7 @@ std::vector<test::Decoded> decodeBmp(const std::string& bmp) {
 class ImageSymbols : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!test::decoderAvailable()) {
-      if (std::getenv("CI")) FAIL() << "the decoder (python3-zxing-cpp, python3-pil) is missing";
-      GTEST_SKIP() << "no decoder on this machine";
-    }
+    KOVA_REQUIRE_DECODER();
     ASSERT_EQ(core::createPrn(t.d, 0, u"p"), 0);
   }
   RecordingDriver t;
@@ -86,9 +67,10 @@ TEST_F(ImageSymbols, Pdf417ReachesThePrinterAsADecodablePicture) {
   for (const Case& c : cases) {
     t.d.send_buf.len = 0;
     t.d.command_buf.clear();
-    ASSERT_EQ(symbols2d::bar2dPdf417Mvel(t.d, 1, 30, 40, pdf417(c.rows, c.columns, c.security), 0,
-                                         0, c.data, "Lbl"),
-              0);
+    ASSERT_EQ(
+        symbols2d::bar2dPdf417Mvel(t.d, 1, 30, 40, test::pdf417Desc(c.rows, c.columns, c.security),
+                                   0, 0, c.data, "Lbl"),
+        0);
     const std::string bmp = downloadedBmp(t.d, 'A', "Lbl");
     ASSERT_FALSE(bmp.empty());
     auto found = decodeBmp(bmp);
@@ -114,8 +96,9 @@ TEST_F(ImageSymbols, MaxiCodeReachesThePrinterAsADecodablePicture) {
   };
   for (const Case& c : cases) {
     t.d.send_buf.len = 0;
-    ASSERT_EQ(symbols2d::bar2dMaxiMvel(t.d, 2, 10, 10, maxi(c.mode, c.postal, c.country, c.service),
-                                       0, 0, c.data, "Lbl"),
+    ASSERT_EQ(symbols2d::bar2dMaxiMvel(t.d, 2, 10, 10,
+                                       test::maxiDesc(c.mode, c.postal, c.country, c.service), 0, 0,
+                                       c.data, "Lbl"),
               0);
     const std::string bmp = downloadedBmp(t.d, 'B', "MaxiLbl");
     ASSERT_FALSE(bmp.empty());
@@ -150,21 +133,26 @@ TEST(ImageSymbolChecks, RowsTimesColumnsAndArguments) {
   };
   for (const Case& c : cases) {
     const std::string before(t.d.send_buf.view());
-    EXPECT_EQ(symbols2d::bar2dPdf417Mvel(t.d, c.module, c.x, c.y, pdf417(c.rows, c.columns, 0), 0,
-                                         0, u"X", c.name),
-              c.pdf)
+    EXPECT_EQ(
+        symbols2d::bar2dPdf417Mvel(t.d, c.module, c.x, c.y, test::pdf417Desc(c.rows, c.columns, 0),
+                                   0, 0, u"X", c.name),
+        c.pdf)
         << c.rows << "x" << c.columns << " " << (c.name ? c.name : "null");
     if (c.maxi) {
-      EXPECT_EQ(
-          symbols2d::bar2dMaxiMvel(t.d, c.module, c.x, c.y, maxi(4, "", 0, 0), 0, 0, u"X", c.name),
-          c.maxi);
+      EXPECT_EQ(symbols2d::bar2dMaxiMvel(t.d, c.module, c.x, c.y, test::maxiDesc(4, "", 0, 0), 0, 0,
+                                         u"X", c.name),
+                c.maxi);
     }
     EXPECT_EQ(t.d.send_buf.view(), before);
   }
-  EXPECT_EQ(symbols2d::bar2dPdf417Mvel(t.d, 1, 0, 0, pdf417(29, 31, 0), 0, 0, nullptr, "A"), 2019);
+  EXPECT_EQ(
+      symbols2d::bar2dPdf417Mvel(t.d, 1, 0, 0, test::pdf417Desc(29, 31, 0), 0, 0, nullptr, "A"),
+      2019);
   // 29 x 31 = 899 cells pass, and the files of the call are gone afterwards.
-  EXPECT_EQ(symbols2d::bar2dPdf417Mvel(t.d, 1, 0, 0, pdf417(29, 31, 0), 0, 0, u"X", "A"), 0);
-  EXPECT_EQ(symbols2d::bar2dMaxiMvel(t.d, 1, 0, 0, maxi(4, "", 0, 0), 0, 0, u"X", "A"), 0);
+  EXPECT_EQ(symbols2d::bar2dPdf417Mvel(t.d, 1, 0, 0, test::pdf417Desc(29, 31, 0), 0, 0, u"X", "A"),
+            0);
+  EXPECT_EQ(symbols2d::bar2dMaxiMvel(t.d, 1, 0, 0, test::maxiDesc(4, "", 0, 0), 0, 0, u"X", "A"),
+            0);
   const std::string folder = platform::userFolder();
   ASSERT_EQ(folder, std::string(home) + "/winkova");
   EXPECT_EQ(std::system(("test -z \"$(ls -A '" + folder + "')\"").c_str()), 0);

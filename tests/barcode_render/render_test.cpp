@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "barcode_render/descriptions.h"
 #include "support/decoder.h"
 #include "symbols2d/barcode_render.h"
 
@@ -20,34 +21,9 @@ std::string tempFile(const std::string& name) {
   return "/tmp/kova-render-" + std::to_string(getpid()) + "-" + name + ".bmp";
 }
 
-KOVA_BARCODE_DESC pdf417(int rows, int columns, int securityPlusOne, int moduleDots) {
-  KOVA_BARCODE_DESC d{};
-  d.words[0] = symbols2d::kSymbologyPdf417;
-  d.words[1] = moduleDots;
-  d.words[3] = securityPlusOne;
-  d.words[20] = rows;
-  d.words[21] = columns;
-  return d;
-}
-
-KOVA_BARCODE_DESC maxi(int mode, const char* postal, int country, int service) {
-  KOVA_BARCODE_DESC d{};
-  d.words[0] = symbols2d::kSymbologyMaxiCode;
-  d.words[4] = mode;
-  d.words[5] = country;
-  d.words[6] = service;
-  std::memcpy(&d.words[8], postal, std::strlen(postal));
-  return d;
-}
-
 class Render : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (!test::decoderAvailable()) {
-      if (std::getenv("CI")) FAIL() << "the decoder (python3-zxing-cpp, python3-pil) is missing";
-      GTEST_SKIP() << "no decoder on this machine";
-    }
-  }
+  void SetUp() override { KOVA_REQUIRE_DECODER(); }
   std::vector<test::Decoded> drawAndDecode(const KOVA_BARCODE_DESC& desc, int symbology,
                                            const std::string& data, const char* name) {
     BarcodeRenderer r;
@@ -75,7 +51,7 @@ TEST_F(Render, Pdf417SymbolsDecodeToTheirData) {
       {29, 31, 9, 2, std::string(300, 'Z')},
   };
   for (const Case& c : cases) {
-    auto found = drawAndDecode(pdf417(c.rows, c.columns, c.security, c.dots),
+    auto found = drawAndDecode(test::pdf417Desc(c.rows, c.columns, c.security, c.dots),
                                symbols2d::kSymbologyPdf417, c.data, "pdf");
     ASSERT_EQ(found.size(), 1u) << c.data;
     EXPECT_EQ(found[0].format, "PDF417");
@@ -103,7 +79,7 @@ TEST_F(Render, MaxiCodeSymbolsDecodeWithTheirCarrierFields) {
        "999\x1dTHREE"},
   };
   for (const Case& c : cases) {
-    auto found = drawAndDecode(maxi(c.mode, c.postal, c.country, c.service),
+    auto found = drawAndDecode(test::maxiDesc(c.mode, c.postal, c.country, c.service),
                                symbols2d::kSymbologyMaxiCode, c.data, "maxi");
     ASSERT_EQ(found.size(), 1u) << c.data;
     EXPECT_EQ(found[0].format, "MaxiCode");
@@ -116,10 +92,10 @@ TEST_F(Render, MaxiCodeSymbolsDecodeWithTheirCarrierFields) {
 
 TEST(RenderGeometry, ModulesAreWholeDotsAndTheSizeIsReported) {
   BarcodeRenderer r;
-  KOVA_BARCODE_DESC d = pdf417(6, 3, 2, 3);
+  KOVA_BARCODE_DESC d = test::pdf417Desc(6, 3, 2, 3);
   d.words[11] = -1;  // no quiet zone: the picture is the symbol
   d.words[2] = 4;
-  const int32_t h = r.CreateBarCodeIndirect(d, 0);
+  const int32_t h = r.CreateBarCodeIndirect(d, symbols2d::kSymbologyPdf417);
   SymbolPicture p;
   ASSERT_TRUE(r.render(h, "ABC", 0, 0, p));
   // 3 data columns: 17 start + 17 left + 3 x 17 + 17 right + 18 stop = 120 modules.

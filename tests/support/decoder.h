@@ -1,6 +1,7 @@
 // Runs an independent decoder (zxing-cpp through Debian's Python) on a picture file.
 #pragma once
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,3 +18,12 @@ bool decoderAvailable();
 std::vector<Decoded> decodeSymbols(const std::string& picturePath);
 
 }  // namespace kova::test
+
+// In a test's set-up: the decoder must be there in CI; elsewhere its absence skips the test.
+#define KOVA_REQUIRE_DECODER()                                                                    \
+  do {                                                                                            \
+    if (!::kova::test::decoderAvailable()) {                                                      \
+      if (std::getenv("CI")) FAIL() << "the decoder (python3-zxing-cpp, python3-pil) is missing"; \
+      GTEST_SKIP() << "no decoder on this machine";                                               \
+    }                                                                                             \
+  } while (false)
