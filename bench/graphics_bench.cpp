@@ -6,6 +6,7 @@
 // The ratios are printed after the benchmarks.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -140,22 +141,30 @@ void BM_Memcpy(benchmark::State& state) {
 
 BENCHMARK(BM_BmpFileToDownload)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PillowBmpToPcx)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+// The packer and memcpy take well under a millisecond a picture, so a pause of the machine
+// weighs on a single run: each is run kRepetitions times, in an order interleaved with the
+// other, and the fastest run of each side gives the ratio.
+constexpr int kRepetitions = 9;
 BENCHMARK(BM_PackPCXRow)
     ->ArgName("picture")
     ->Arg(kLabel)
     ->Arg(kTextPage)
     ->Arg(kDrawing)
+    ->Repetitions(kRepetitions)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Memcpy)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 
-// Keeps the time of every run for the ratios.
+// Keeps the time of the fastest run of every benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> seconds;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs)
-      if (!r.error_occurred)
-        seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+    for (const auto& r : runs) {
+      if (r.error_occurred || r.run_type == Run::RT_Aggregate) continue;
+      const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
+      const auto [at, added] = seconds.emplace(r.benchmark_name(), t);
+      if (!added) at->second = std::min(at->second, t);
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -169,7 +178,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_graphics: /usr/bin/python3 with Pillow is needed\n");
     return 1;
   }
-  benchmark::Initialize(&argc, argv);
+  // Repetitions interleaved across the benchmarks unless the command line says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& s = reporter.seconds;
@@ -189,9 +203,9 @@ int main(int argc, char** argv) {
     const double pack = get(("BM_PackPCXRow/picture:" + std::to_string(p)).c_str());
     if (pack > 0 && copy > 0)
       std::printf(
-          "On_PackPCXRow over 1 MiB, %s: %.1f us, memcpy %.1f us: %.2f of memcpy's speed "
-          "(need 0.25)\n",
-          names[p], pack * 1e6, copy * 1e6, copy / pack);
+          "On_PackPCXRow over 1 MiB, %s: %.1f us, memcpy %.1f us (fastest of %d runs each): "
+          "%.2f of memcpy's speed (need 0.25)\n",
+          names[p], pack * 1e6, copy * 1e6, kRepetitions, copy / pack);
   }
   std::remove(g_bmp.c_str());
   return 0;

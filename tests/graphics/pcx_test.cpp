@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "graphics/canvas.h"
 #include "graphics/colour_bmp.h"
 #include "graphics/context.h"
+#include "graphics/pcx_pack.h"
 #include "graphics_support.h"
 
 namespace kova::test {
@@ -20,13 +22,15 @@ namespace {
 using graphics::Canvas;
 using graphics::Context;
 
-std::string pack(const std::string& row) {
-  std::string out(2 * row.size(), '\0');
-  const uint32_t n = graphics::On_PackPCXRow(reinterpret_cast<const uint8_t*>(row.data()),
-                                             static_cast<uint32_t>(row.size()),
-                                             reinterpret_cast<uint8_t*>(out.data()));
-  out.resize(n);
-  return out;
+using Packer = uint32_t (*)(const uint8_t*, uint32_t, uint8_t*);
+
+// Packs the row with the given packer into an area of exactly 2 x s bytes of its own, so that
+// the address sanitizer sees a write past it.
+std::string pack(const std::string& row, Packer packer = graphics::On_PackPCXRow) {
+  const auto room = std::make_unique<uint8_t[]>(2 * row.size() + (row.empty() ? 1 : 0));
+  const uint32_t n = packer(reinterpret_cast<const uint8_t*>(row.data()),
+                            static_cast<uint32_t>(row.size()), room.get());
+  return std::string(reinterpret_cast<const char*>(room.get()), n);
 }
 
 TEST(PackPCXRow, PacksRunsAndSingleBytesByTheRules) {
@@ -79,16 +83,24 @@ TEST(PackPCXRow, PacksRunsAndSingleBytesByTheRules) {
   for (const auto& c : cases) EXPECT_EQ(escaped(pack(c.row)), escaped(c.packed)) << escaped(c.row);
 }
 
+// Bytes of 0xC0 and above, no two neighbours equal: each is written as two bytes, so the packed
+// row fills its area to the last byte, at every length and with both packers (the area is
+// exactly 2 x s bytes long, see pack).
 TEST(PackPCXRow, NeverNeedsMoreThanTwiceTheRow) {
-  std::string row(1000, '\0');
-  // Bytes of 0xC0 and above, no two neighbours equal: each is written as two bytes.
-  for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<char>(0xC0 | (i % 2 ? 1 : 2));
-  EXPECT_EQ(pack(row).size(), 2000u);
+  std::vector<Packer> packers = {graphics::packRowPortable};
+  if (graphics::wideRowPacking()) packers.push_back(graphics::packRowWide);
+  for (size_t len = 1; len <= 600; ++len) {
+    std::string row(len, '\0');
+    for (size_t i = 0; i < len; ++i) row[i] = static_cast<char>(0xC0 | (i % 2 ? 1 : 2));
+    for (Packer packer : packers) ASSERT_EQ(pack(row, packer).size(), 2 * len) << len;
+  }
 }
 
-// Rows of every length up to 300 with runs of every length, including runs across the 16- and
-// 64-byte steps of the scanner: the packed bytes decode to the row (a count byte 0xC0 + n
-// repeats the next byte n times) and match a byte-by-byte packer of the same rules.
+// Rows of every length up to 300, and some longer ones, with runs of every length, including
+// runs across the 16- and 64-byte steps of the scanners and rows dense with short runs up to
+// their last byte: the packed bytes decode to the row (a count byte 0xC0 + n repeats the next
+// byte n times) and match a byte-by-byte packer of the same rules, for both packers (the one
+// for every processor and, where the processor has it, the wide one).
 TEST(PackPCXRow, RandomRowsRoundTripAndMatchTheRules) {
   auto reference = [](const std::string& row) {
     std::string out;
@@ -107,27 +119,36 @@ TEST(PackPCXRow, RandomRowsRoundTripAndMatchTheRules) {
     }
     return out;
   };
+  std::vector<Packer> packers = {graphics::packRowPortable};
+  if (graphics::wideRowPacking()) packers.push_back(graphics::packRowWide);
+  std::vector<int> lengths;
+  for (int len = 1; len <= 300; ++len) lengths.push_back(len);
+  for (int len : {383, 384, 385, 511, 512, 513, 1000, 2048, 2100}) lengths.push_back(len);
   std::mt19937 gen(5);
-  for (int len = 1; len <= 300; ++len) {
-    for (int rep = 0; rep < 4; ++rep) {
+  for (int len : lengths) {
+    for (int rep = 0; rep < 6; ++rep) {
+      // Mostly short runs; now and then a long one (up to 140, or up to 700 in every third row).
+      const unsigned longest = rep % 3 == 2 ? 700 : 140;
       std::string row;
       while (row.size() < static_cast<size_t>(len)) {
-        const unsigned run = gen() % 4 == 0 ? gen() % 140 + 1 : gen() % 3 + 1;
+        const unsigned run = gen() % 6 == 0 ? gen() % longest + 1 : gen() % 3 + 1;
         const char b = "\x00\xFF\xC0\xBF\x0F\xF0\xC1"[gen() % 7];
         row.append(std::min<size_t>(run, len - row.size()), b);
       }
-      const std::string packed = pack(row);
-      ASSERT_LE(packed.size(), 2 * row.size());
-      std::string decoded;
-      for (size_t i = 0; i < packed.size(); ++i) {
-        const auto b = static_cast<unsigned char>(packed[i]);
-        if (b >= 0xC0 && i + 1 < packed.size())
-          decoded.append(b - 0xC0, packed[++i]);
-        else
-          decoded += static_cast<char>(b);
+      for (Packer packer : packers) {
+        const std::string packed = pack(row, packer);
+        ASSERT_LE(packed.size(), 2 * row.size());
+        std::string decoded;
+        for (size_t i = 0; i < packed.size(); ++i) {
+          const auto b = static_cast<unsigned char>(packed[i]);
+          if (b >= 0xC0 && i + 1 < packed.size())
+            decoded.append(b - 0xC0, packed[++i]);
+          else
+            decoded += static_cast<char>(b);
+        }
+        ASSERT_EQ(escaped(decoded), escaped(row)) << len;
+        ASSERT_EQ(escaped(packed), escaped(reference(row))) << len;
       }
-      ASSERT_EQ(escaped(decoded), escaped(row));
-      ASSERT_EQ(escaped(packed), escaped(reference(row)));
     }
   }
 }
