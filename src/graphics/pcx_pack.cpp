@@ -139,6 +139,26 @@ inline uint64_t runStarts64(const uint8_t* row, uint32_t c) {
 #endif
 }
 
+// Writes the run of every start in starts (bit k: a run starts at base + k), each once the start
+// of the next is known; runStart is the start of the run still open.
+// Only the run open before the piece can be longer than 63 bytes: the others start and end in
+// its 64.
+inline uint8_t* putStarts(uint8_t* o, const uint8_t* row, uint64_t starts, uint32_t base,
+                          uint32_t& runStart) {
+  if (starts == 0) return o;
+  uint32_t at = base + static_cast<uint32_t>(std::countr_zero(starts));
+  starts &= starts - 1;
+  o = putRun(o, row[runStart], at - runStart);
+  while (starts) {
+    const uint32_t next = base + static_cast<uint32_t>(std::countr_zero(starts));
+    starts &= starts - 1;
+    o = putShortRun(o, row[at], next - at);
+    at = next;
+  }
+  runStart = at;
+  return o;
+}
+
 #if defined(KOVA_WIDE_PACKING)
 
 // runStarts64 for the wide packer, without the case c = 0: bit k is set when p[k] differs
@@ -166,26 +186,6 @@ KOVA_WIDE inline uint64_t firstStarts64(const uint8_t* row) {
   return ~(uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(same0))} |
            uint64_t{static_cast<uint32_t>(_mm256_movemask_epi8(same1))} << 32) &
          ~uint64_t{1};
-}
-
-// Writes the run of every start in starts (bit k: a run starts at base + k), each once the start
-// of the next is known; runStart is the start of the run still open.
-// Only the run open before the piece can be longer than 63 bytes: the others start and end in
-// its 64.
-inline uint8_t* putStarts(uint8_t* o, const uint8_t* row, uint64_t starts, uint32_t base,
-                          uint32_t& runStart) {
-  if (starts == 0) return o;
-  uint32_t at = base + static_cast<uint32_t>(std::countr_zero(starts));
-  starts &= starts - 1;
-  o = putRun(o, row[runStart], at - runStart);
-  while (starts) {
-    const uint32_t next = base + static_cast<uint32_t>(std::countr_zero(starts));
-    starts &= starts - 1;
-    o = putShortRun(o, row[at], next - at);
-    at = next;
-  }
-  runStart = at;
-  return o;
 }
 
 // For each set of eight bits, the positions of its set bits in order: a shuffle that gathers
@@ -300,12 +300,7 @@ uint32_t packRowPortable(const uint8_t* row, uint32_t s, uint8_t* out) {
   for (; c + 64 <= s; c += 64) {
     uint64_t starts = runStarts64(row, c);
     if (c == 0) starts &= ~uint64_t{1};
-    while (starts) {
-      const uint32_t at = c + static_cast<uint32_t>(std::countr_zero(starts));
-      starts &= starts - 1;
-      o = putRun(o, row[runStart], at - runStart);
-      runStart = at;
-    }
+    o = putStarts(o, row, starts, c, runStart);
   }
   for (; c < s; ++c) {
     if (c != 0 && row[c] != row[c - 1]) {
