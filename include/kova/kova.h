@@ -37,6 +37,189 @@ extern "C" {
 #define KOVA_API
 #endif
 
+/* ---- Result codes ----------------------------------------------------------------------- */
+
+/* Every code a function can return, by name (K_Get_Error_Text gives its text). */
+#define KOVA_OK 0
+/* The port library: an open returns its code unchanged, shown as "Port Open Failed." */
+#define KOVA_E_PORT_UNKNOWN_KIND 1001
+#define KOVA_E_PORT_CANNOT_OPEN 1002
+#define KOVA_E_PORT_BAD_ADDRESS 1003
+#define KOVA_E_PORT_CANNOT_CONNECT 1004
+#define KOVA_E_PORT_BAD_NAME 1006
+#define KOVA_E_PORT_SERIAL_SETTINGS 1007
+/* The driver core: connection, job output, buffers, version, discovery */
+#define KOVA_E_SHORT_WRITE 1000
+#define KOVA_E_SELECTION 2041
+#define KOVA_E_COMMAND_BUF_ALLOC 2042
+#define KOVA_E_SET_BUF_ALLOC 2045
+#define KOVA_E_PRINT_OUT_VARIABLE 2301
+#define KOVA_E_PRINT_OUT_MORVELL_VARIABLE 2321
+#define KOVA_E_GRAPHIC_TOO_LARGE 2400
+#define KOVA_E_COM_PORT_VARIABLE 2601
+#define KOVA_E_DEBUG_DIALOG 2685
+#define KOVA_E_MEMORY_ALLOC 3070
+#define KOVA_E_NOT_OPENED 3080
+#define KOVA_E_BUFFER_FULL 3081
+#define KOVA_E_CODE_PAGE 3082
+/* Discovery: silent codes, never shown */
+#define KOVA_E_USB_LIST_EMPTY 4001
+#define KOVA_E_USB_POSITION 4002
+#define KOVA_E_NET_LIST_EMPTY 4003
+#define KOVA_E_NET_POSITION 4004
+/* Printer and label settings, stored forms */
+/* Label-format settings */
+#define KOVA_E_CUTTING 2461
+#define KOVA_E_HEAT 2481
+#define KOVA_E_MARGIN 2561
+#define KOVA_E_SPEED 2641
+#define KOVA_E_LOGIC 2689
+/* Printer system settings */
+#define KOVA_E_BACK 2441
+#define KOVA_E_RATE 2501
+#define KOVA_E_STATUS 2541
+#define KOVA_E_PRNCOMPORT 2581
+#define KOVA_E_CONTINUOUS 2621
+#define KOVA_E_SENSOR_TYPE 2622
+#define KOVA_E_TRANSFER 2661
+#define KOVA_E_CUT_PEEL 2662
+#define KOVA_E_LENGTH 2663
+#define KOVA_E_ZERO 2664
+#define KOVA_E_PAUSE 2665
+#define KOVA_E_LABEL_WIDTH 2670
+#define KOVA_E_UNIT 2681
+#define KOVA_E_GAP 2690
+/* Stored forms and initial-setting files */
+#define KOVA_E_INITIAL_VARIABLE 2221
+#define KOVA_E_INITIAL_OPEN 2222
+#define KOVA_E_INITIAL_MEMORY 2223
+#define KOVA_E_PRINT_FORM_VARIABLE 2281
+#define KOVA_E_PRINT_FORM_COMMAS 2282
+#define KOVA_E_SET_FORM_VARIABLE 2521
+#define KOVA_E_SET_FORM_OPEN 2522
+#define KOVA_E_SET_FORM_MEMORY 2523
+/* Label elements */
+/* Resident-font text */
+#define KOVA_E_TEXT_VARIABLE 2381
+#define KOVA_E_TEXT_NUMERIC_UP 2382
+#define KOVA_E_TEXT_NUMERIC_DOWN 2383
+#define KOVA_E_TEXT_MODE 2384
+/* Linear barcodes */
+#define KOVA_E_BARCODE_VARIABLE 2341
+#define KOVA_E_UPC_A_NUMERIC 2342
+#define KOVA_E_UPC_A_LENGTH 2343
+#define KOVA_E_UPC_E_NUMERIC 2344
+#define KOVA_E_UPC_E_LENGTH 2345
+#define KOVA_E_I25_D_NUMERIC 2346
+#define KOVA_E_EAN13_NUMERIC 2347
+#define KOVA_E_EAN13_LENGTH 2348
+#define KOVA_E_EAN8_NUMERIC 2349
+#define KOVA_E_EAN8_LENGTH 2350
+#define KOVA_E_I25_J_NUMERIC 2351
+#define KOVA_E_PLESSEY_NUMERIC 2352
+#define KOVA_E_PLESSEY_LENGTH 2353
+#define KOVA_E_I25_L_NUMERIC 2354
+#define KOVA_E_UPC2_NUMERIC 2355
+#define KOVA_E_UPC2_LENGTH 2356
+#define KOVA_E_UPC5_NUMERIC 2357
+#define KOVA_E_UPC5_LENGTH 2358
+#define KOVA_E_POSTNET_NUMERIC 2359
+#define KOVA_E_UCC128_NUMERIC 2360
+#define KOVA_E_UCC128_LENGTH 2361
+#define KOVA_E_KMART_NUMERIC 2362
+#define KOVA_E_KMART_LENGTH 2363
+#define KOVA_E_MATRIX25_NUMERIC 2364
+#define KOVA_E_FIM_CHARACTER 2365
+#define KOVA_E_FIM_LENGTH 2366
+#define KOVA_E_BARCODE_TYPE 2367
+#define KOVA_E_BARCODE_NUMERIC_UP 2368
+#define KOVA_E_BARCODE_NUMERIC_DOWN 2369
+#define KOVA_E_BARCODE_MODE 2370
+/* Lines and boxes */
+#define KOVA_E_BOX_VARIABLE 2081
+#define KOVA_E_BOX_MODE 2082
+#define KOVA_E_LINE_VARIABLE 2141
+#define KOVA_E_LINE_MODE 2142
+/* Diagonals and ellipses drawn as graphics */
+#define KOVA_E_DIAGONAL_VARIABLE 2101
+#define KOVA_E_ELLIPSE_VARIABLE 2121
+#define KOVA_E_PATTERN_THICKNESS 3030
+#define KOVA_E_PATTERN_BRUSH 3031
+#define KOVA_E_PATTERN_PEN 3032
+/* Chinese font files */
+#define KOVA_E_CHINESE_FONT_VARIABLE 2261
+#define KOVA_E_CHINESE_FONT_OPEN_1 2262
+#define KOVA_E_CHINESE_FONT_OPEN_2 2263
+#define KOVA_E_CHINESE_FONT_OPEN_3 2264
+#define KOVA_E_CHINESE_FONT_OPEN_4 2265
+#define KOVA_E_CHINESE_FONT_OPEN_5 2266
+#define KOVA_E_CHINESE_FONT_OPEN_6 2267
+#define KOVA_E_CHINESE_FONT_OPEN_7 2268
+#define KOVA_E_CHINESE_TEXT_VARIABLE 2401
+/* Graphics */
+/* Rendering context */
+#define KOVA_E_NO_CONTEXT 3000
+#define KOVA_E_CONTEXT_SET 3002
+/* BMP copy */
+#define KOVA_E_BMP_SAVE 2687
+/* BMP files and bitmaps in memory */
+#define KOVA_E_COLOR_BMP_VARIABLE 2181
+#define KOVA_E_COLOR_BMP_FORMAT 2182
+#define KOVA_E_COLOR_BMP_MEM_VARIABLE 2201
+#define KOVA_E_COLOR_BMP_MEM_FORMAT 2202
+/* The BMP reader */
+#define KOVA_E_BMP_OPEN 3040
+#define KOVA_E_BMP_FILE_HEADER 3041
+#define KOVA_E_BMP_NOT_BMP 3042
+#define KOVA_E_BMP_HEADER_MEMORY 3043
+#define KOVA_E_BMP_INFO_HEADER 3044
+#define KOVA_E_BMP_OS2 3045
+#define KOVA_E_BMP_MEMORY 3046
+#define KOVA_E_BMP_COLOUR_TABLE 3047
+#define KOVA_E_BMP_SEEK 3048
+#define KOVA_E_BMP_ROWS 3049
+/* Image files, placement and deletion */
+#define KOVA_E_GET_GRAPHIC_VARIABLE 2161
+#define KOVA_E_GET_GRAPHIC_OPEN 2162
+#define KOVA_E_GET_GRAPHIC_FORMAT 2163
+#define KOVA_E_GET_GRAPHIC_MEMORY 2164
+#define KOVA_E_LOAD_GRAPHIC_VARIABLE 2241
+#define KOVA_E_DEL_GRAPHIC 2061
+/* Two-dimensional symbols */
+/* QR Code, full and short form */
+#define KOVA_E_QR_VARIABLE 2731
+#define KOVA_E_QR_M_NUMERIC 2722
+#define KOVA_E_QR_M_MODE 2723
+#define KOVA_E_QR_A_NUMERIC 2732
+#define KOVA_E_QR_A_MODE 2733
+/* PDF417 */
+#define KOVA_E_PDF417_VARIABLE 2021
+#define KOVA_E_PDF417_ROWS 2022
+#define KOVA_E_PDF417_NORMAL 2023
+#define KOVA_E_PDF417_NUMERIC_UP 2024
+#define KOVA_E_PDF417_NUMERIC_DOWN 2025
+#define KOVA_E_PDF417_MODE 2026
+/* MaxiCode */
+#define KOVA_E_MAXI_VARIABLE 2001
+#define KOVA_E_MAXI_NUMERIC_UP 2002
+#define KOVA_E_MAXI_NUMERIC_DOWN 2003
+#define KOVA_E_MAXI_MODE 2004
+/* Data Matrix */
+#define KOVA_E_DATA_MATRIX_VARIABLE 2005
+#define KOVA_E_DATA_MATRIX_NUMERIC 2006
+#define KOVA_E_DATA_MATRIX_MODE 2007
+/* RSS */
+#define KOVA_E_RSS_VARIABLE 2701
+/* Symbols drawn as pictures */
+#define KOVA_E_MAXI_MVEL_VARIABLE 2018
+#define KOVA_E_PDF417_MVEL_VARIABLE 2019
+#define KOVA_E_PDF417_MVEL_CELLS 2020
+/* Rendered text and soft fonts */
+#define KOVA_E_TRUE_TYPE_VARIABLE 2421
+#define KOVA_E_SOFT_FONT_PARAMETER 2385
+#define KOVA_E_SOFT_FONT_MAKING 2386
+#define KOVA_E_SEND_BUF_FULL 2387
+
 /* ---- Extensions: handlers and code page -------------------------------------------------- */
 
 /* Receives every message the library shows: text, caption and style (48 exclamation,

@@ -32,7 +32,7 @@ int guarded(Fn&& body) noexcept {
   try {
     return body();
   } catch (...) {
-    return core::err::kMemoryAlloc.code;
+    return err::kMemoryAlloc.code;
   }
 }
 

@@ -16,7 +16,7 @@ constexpr uint64_t kFirstBlock = 256;
 int appendTo(Driver& d, GrowingBuffer& buf, const void* bytes, size_t count) {
   if (count == 0) return 0;
   if (count > std::numeric_limits<uint32_t>::max())
-    return d.fail(core::err::kMemoryAlloc, core::caption::kWriteToBuffer);
+    return d.fail(err::kMemoryAlloc, caption::kWriteToBuffer);
   uint32_t add = static_cast<uint32_t>(count);
   if (int rc = On_WriteToBuffer(d, buf.len, add, buf.cap, buf.block)) return rc;
   std::memcpy(buf.block + buf.len, bytes, add);
@@ -30,7 +30,7 @@ int On_WriteToBuffer(Driver& d, uint32_t len, uint32_t add, uint32_t& cap, uint8
   const uint64_t needed = static_cast<uint64_t>(len) + add;
   if (needed <= cap) return 0;
   const uint64_t limit = std::min<uint64_t>(d.growing_limit, std::numeric_limits<uint32_t>::max());
-  if (needed > limit) return d.fail(core::err::kMemoryAlloc, core::caption::kWriteToBuffer);
+  if (needed > limit) return d.fail(err::kMemoryAlloc, caption::kWriteToBuffer);
   // Grow geometrically so that a long run of appends costs amortised constant time a byte.
   uint64_t want = std::max<uint64_t>({needed, static_cast<uint64_t>(cap) * 2, kFirstBlock});
   want = std::min(want, limit);
@@ -39,7 +39,7 @@ int On_WriteToBuffer(Driver& d, uint32_t len, uint32_t add, uint32_t& cap, uint8
     want = needed;
     grown = std::realloc(block, want);
   }
-  if (!grown) return d.fail(core::err::kMemoryAlloc, core::caption::kWriteToBuffer);
+  if (!grown) return d.fail(err::kMemoryAlloc, caption::kWriteToBuffer);
   block = static_cast<uint8_t*>(grown);
   cap = static_cast<uint32_t>(want);
   return 0;

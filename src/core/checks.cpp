@@ -5,8 +5,8 @@ namespace kova {
 namespace {
 
 int put(Driver& d, FixedBuffer& buf, std::string_view line, const wchar_t* caption) {
-  if (!buf.allocated()) return d.fail(core::err::kNotOpened, caption);
-  if (!buf.put(line)) return d.fail(core::err::kBufferFull, caption);
+  if (!buf.allocated()) return d.fail(err::kNotOpened, caption);
+  if (!buf.put(line)) return d.fail(err::kBufferFull, caption);
   return 0;
 }
 

@@ -32,7 +32,7 @@ class Checks {
   Checks(Driver& d, const wchar_t* caption) : d_(d), caption_(caption) {}
 
   // The connection must be open (3080).
-  Checks& open() { return that(d_.isOpen(), core::err::kNotOpened); }
+  Checks& open() { return that(d_.isOpen(), err::kNotOpened); }
   Checks& that(bool ok, const Failure& failure) {
     if (!failed_ && !ok) {
       failed_ = true;

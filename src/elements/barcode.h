@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/driver.h"
-#include "core/failure.h"
+#include "codes/codes.h"
 
 namespace kova::elements {
 

@@ -5,7 +5,7 @@
 
 #include "core/checks.h"
 #include "core/text.h"
-#include "elements/errors.h"
+#include "codes/codes.h"
 #include "graphics/download.h"
 #include "platform/unicode.h"
 

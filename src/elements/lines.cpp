@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/checks.h"
-#include "elements/errors.h"
+#include "codes/codes.h"
 #include "elements/record.h"
 #include "platform/digits.h"
 

@@ -109,7 +109,7 @@ int appendRecord(Driver& d, std::string_view before, const RecordFields& f, std:
                  std::string_view after, const wchar_t* caption) {
   const size_t n = before.size() + f.type.size() + f.size.size() + data.size() + after.size() + 13;
   uint8_t* p = d.command_buf.tail(n);
-  if (!p) return d.fail(d.isOpen() ? core::err::kBufferFull : core::err::kNotOpened, caption);
+  if (!p) return d.fail(d.isOpen() ? err::kBufferFull : err::kNotOpened, caption);
   auto put = [&p](std::string_view s) {
     copyBytes(p, s.data(), s.size());
     p += s.size();

@@ -4,7 +4,7 @@
 
 #include "core/checks.h"
 #include "core/errors.h"
-#include "elements/errors.h"
+#include "codes/codes.h"
 #include "graphics/canvas.h"
 #include "graphics/context.h"
 #include "graphics/dib.h"
@@ -42,7 +42,7 @@ int On_Get_Pattern(Driver& d, int shape, int width, int height, int thickness, i
   if (int rc = graphics::ensureContext(d)) return rc;
   const int w = (width + 7) & ~7;
   if (static_cast<uint64_t>(w) * static_cast<uint64_t>(height) > d.graphics.canvas_pixel_limit)
-    return d.fail(core::err::kMemoryAlloc, caption::kGetPattern);
+    return d.fail(err::kMemoryAlloc, caption::kGetPattern);
   try {
     graphics::Canvas canvas(*d.graphics.printer_dc, w, height);
     canvas.fill(graphics::kWhite);
@@ -59,7 +59,7 @@ int On_Get_Pattern(Driver& d, int shape, int width, int height, int thickness, i
     }
     return graphics::On_BitmapToPCX(d, canvas);
   } catch (const std::bad_alloc&) {
-    return d.fail(core::err::kMemoryAlloc, caption::kGetPattern);
+    return d.fail(err::kMemoryAlloc, caption::kGetPattern);
   }
 }
 

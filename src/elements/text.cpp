@@ -2,7 +2,7 @@
 
 #include "core/checks.h"
 #include "core/text.h"
-#include "elements/errors.h"
+#include "codes/codes.h"
 #include "elements/record.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"

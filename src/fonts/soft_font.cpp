@@ -9,7 +9,7 @@
 #include "core/text.h"
 #include "elements/record.h"
 #include "fonts/bytes.h"
-#include "fonts/errors.h"
+#include "codes/codes.h"
 #include "fonts/face.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"

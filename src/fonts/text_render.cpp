@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/checks.h"
-#include "fonts/errors.h"
+#include "codes/codes.h"
 #include "fonts/face.h"
 #include "platform/unicode.h"
 #include "platform/user_folder.h"

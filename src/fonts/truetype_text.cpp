@@ -6,7 +6,7 @@
 #include "core/checks.h"
 #include "core/errors.h"
 #include "core/text.h"
-#include "fonts/errors.h"
+#include "codes/codes.h"
 #include "graphics/canvas.h"
 #include "graphics/context.h"
 #include "graphics/dib.h"
@@ -49,7 +49,7 @@ int encode(Driver& d, int w, int h, uint32_t stride, const uint8_t* rows) {
   info.height = h;
   info.bitCount = 1;
   info.sizeImage = stride * static_cast<uint32_t>(h);
-  return graphics::On_DIBToPCX(d, info, rows) ? 0 : core::err::kMemoryAlloc.code;
+  return graphics::On_DIBToPCX(d, info, rows) ? 0 : err::kMemoryAlloc.code;
 }
 
 int downloadAndPlace(Driver& d, int module, const char* name, int x, int y) {
@@ -91,7 +91,7 @@ int On_Text_TrueType_Box(Driver& d, int x0, int y0, int x1, int y1, const Render
             err::kTrueTypeVariable);
   if (int rc = checks.result()) return rc;
   if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > d.graphics.canvas_pixel_limit)
-    return d.fail(core::err::kMemoryAlloc, caption::kTextTrueType);
+    return d.fail(err::kMemoryAlloc, caption::kTextTrueType);
   if (int rc = graphics::ensureContext(d)) return rc;
   MonoImage picture;
   if (int rc = render(d, args, ansiText, wideText, picture)) return rc;
@@ -112,7 +112,7 @@ int On_Text_TrueType_Box(Driver& d, int x0, int y0, int x1, int y1, const Render
     const graphics::MonoImage box = canvas.readBack();
     if (int rc = encode(d, box.width, box.height, box.stride, box.rows.data())) return rc;
   } catch (const std::bad_alloc&) {
-    return d.fail(core::err::kMemoryAlloc, caption::kTextTrueType);
+    return d.fail(err::kMemoryAlloc, caption::kTextTrueType);
   }
   return downloadAndPlace(d, module, name, x0, y0);
 }

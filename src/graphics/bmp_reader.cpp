@@ -10,7 +10,7 @@
 #include <new>
 
 #include "graphics/colour_bmp.h"
-#include "graphics/errors.h"
+#include "codes/codes.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {

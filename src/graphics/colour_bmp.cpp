@@ -10,7 +10,7 @@
 #include "graphics/canvas.h"
 #include "graphics/context.h"
 #include "graphics/download.h"
-#include "graphics/errors.h"
+#include "codes/codes.h"
 #include "graphics/pcx.h"
 #include "platform/unicode.h"
 
@@ -37,7 +37,7 @@ int On_DrawDIBToPCX(Driver& d, const Dib& dib, int width, int height) {
   const int w = roundUp8(stretch ? width : dib.width);
   const int h = stretch ? height : dib.height;
   if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > d.graphics.canvas_pixel_limit)
-    return d.fail(core::err::kMemoryAlloc, kDrawDibCaption);
+    return d.fail(err::kMemoryAlloc, kDrawDibCaption);
   try {
     if (stretch) {
       Canvas canvas(*d.graphics.printer_dc, w, h);
@@ -61,7 +61,7 @@ int On_DrawDIBToPCX(Driver& d, const Dib& dib, int width, int height) {
     }
     return encodeReadBack(d, img);
   } catch (const std::bad_alloc&) {
-    return d.fail(core::err::kMemoryAlloc, kDrawDibCaption);
+    return d.fail(err::kMemoryAlloc, kDrawDibCaption);
   }
 }
 

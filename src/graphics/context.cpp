@@ -3,7 +3,7 @@
 #include <new>
 
 #include "core/checks.h"
-#include "graphics/errors.h"
+#include "codes/codes.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {

@@ -35,13 +35,13 @@ std::string placementRecord(int x, int y, std::string_view name) {
 int downloadAndPlace(Driver& d, char module, char format, std::string_view name,
                      std::string_view image, int x, int y, const wchar_t* caption) {
   const std::string record = placementRecord(x, y, name);
-  if (!d.command_buf.fits(record.size())) return d.fail(core::err::kBufferFull, caption);
+  if (!d.command_buf.fits(record.size())) return d.fail(err::kBufferFull, caption);
   d.line_buf = downloadHead(module, format, name);
   const uint32_t before = d.send_buf.len;
   if (AppendToSend(d, d.line_buf) || AppendToSend(d, image)) {
     // A placement without its download would print nothing or an old graphic.
     d.send_buf.len = before;
-    return core::err::kMemoryAlloc.code;
+    return err::kMemoryAlloc.code;
   }
   return elements::appendRecord(d, record, caption);
 }

@@ -13,7 +13,7 @@
 #include "core/text.h"
 #include "elements/record.h"
 #include "graphics/download.h"
-#include "graphics/errors.h"
+#include "codes/codes.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {

@@ -101,7 +101,7 @@ int encodeReadBack(Driver& d, MonoImage& img) {
   info.height = img.height;
   info.bitCount = 1;
   info.sizeImage = img.stride * static_cast<uint32_t>(img.height);
-  if (!On_DIBToPCX(d, info, img.rows.data())) return core::err::kMemoryAlloc.code;
+  if (!On_DIBToPCX(d, info, img.rows.data())) return err::kMemoryAlloc.code;
   return 0;
 }
 

@@ -1,13 +1,16 @@
-// Codes of the port library. An open function of the driver returns them unchanged.
+// Codes of the port library, from the one list of codes. An open function of the driver returns
+// them unchanged.
 #pragma once
+
+#include "codes/codes.h"
 
 namespace kova::platform::port_err {
 
-inline constexpr int kUnknownKind = 1001;     // no port of that kind exists
-inline constexpr int kCannotOpen = 1002;      // the file or device could not be opened
-inline constexpr int kBadAddress = 1003;      // the host name or port number is not valid
-inline constexpr int kCannotConnect = 1004;   // the printer did not accept the connection
-inline constexpr int kBadName = 1006;         // the name is missing or empty
-inline constexpr int kSerialSettings = 1007;  // the serial line refused its settings
+inline constexpr int kUnknownKind = err::kUnknownKind.code;        // no port of that kind exists
+inline constexpr int kCannotOpen = err::kCannotOpen.code;          // the file or device failed
+inline constexpr int kBadAddress = err::kBadAddress.code;          // host name or port not valid
+inline constexpr int kCannotConnect = err::kCannotConnect.code;    // the connection was refused
+inline constexpr int kBadName = err::kBadName.code;                // the name is missing or empty
+inline constexpr int kSerialSettings = err::kSerialSettings.code;  // the line refused its settings
 
 }  // namespace kova::platform::port_err

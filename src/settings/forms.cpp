@@ -10,7 +10,7 @@
 #include "core/text.h"
 #include "elements/record.h"
 #include "platform/unicode.h"
-#include "settings/errors.h"
+#include "codes/codes.h"
 
 namespace kova::settings {
 

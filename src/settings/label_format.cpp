@@ -7,7 +7,7 @@
 #include "core/format.h"
 #include "elements/record.h"
 #include "platform/digits.h"
-#include "settings/errors.h"
+#include "codes/codes.h"
 
 namespace kova::settings {
 
@@ -56,7 +56,7 @@ int setMargin(Driver& d, int first, int second) {
     platform::appendDec4(setLine, second);
     setLine += "\r\n";
     // Both lines or neither: the label line must fit before the system command is queued.
-    if (!d.set_buf.fits(setLine.size())) return d.fail(core::err::kBufferFull, caption::kSetMargin);
+    if (!d.set_buf.fits(setLine.size())) return d.fail(err::kBufferFull, caption::kSetMargin);
   }
   d.line_buf = "\x02O";
   platform::appendDec4(d.line_buf, first);

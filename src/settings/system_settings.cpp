@@ -5,7 +5,7 @@
 #include "core/format.h"
 #include "elements/record.h"
 #include "platform/digits.h"
-#include "settings/errors.h"
+#include "codes/codes.h"
 
 namespace kova::settings {
 

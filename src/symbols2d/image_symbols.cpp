@@ -6,7 +6,7 @@
 #include "platform/unicode.h"
 #include "platform/user_folder.h"
 #include "symbols2d/barcode_render.h"
-#include "symbols2d/errors.h"
+#include "codes/codes.h"
 
 namespace kova::symbols2d {
 

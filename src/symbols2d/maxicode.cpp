@@ -5,7 +5,7 @@
 #include "elements/record.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"
-#include "symbols2d/errors.h"
+#include "codes/codes.h"
 #include "symbols2d/symbol_mode.h"
 
 namespace kova::symbols2d {

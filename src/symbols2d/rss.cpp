@@ -8,7 +8,7 @@
 #include "elements/record.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"
-#include "symbols2d/errors.h"
+#include "codes/codes.h"
 
 namespace kova::symbols2d {
 
