@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/buffers.h"
 #include "codes/codes.h"
+#include "core/buffers.h"
 #include "elements/elements_state.h"
 #include "fonts/fonts_state.h"
 #include "graphics/graphics_state.h"

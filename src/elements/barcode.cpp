@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "codes/codes.h"
 #include "core/checks.h"
 #include "core/text.h"
-#include "codes/codes.h"
 #include "elements/record.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/driver.h"
 #include "codes/codes.h"
+#include "core/driver.h"
 
 namespace kova::elements {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "codes/codes.h"
 #include "core/checks.h"
 #include "core/text.h"
-#include "codes/codes.h"
 #include "graphics/download.h"
 #include "platform/unicode.h"
 

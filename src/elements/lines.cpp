@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/checks.h"
 #include "codes/codes.h"
+#include "core/checks.h"
 #include "elements/record.h"
 #include "platform/digits.h"
 

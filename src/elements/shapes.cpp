@@ -2,9 +2,9 @@
 
 #include <new>
 
+#include "codes/codes.h"
 #include "core/checks.h"
 #include "core/errors.h"
-#include "codes/codes.h"
 #include "graphics/canvas.h"
 #include "graphics/context.h"
 #include "graphics/dib.h"

@@ -1,8 +1,8 @@
 #include "elements/text.h"
 
+#include "codes/codes.h"
 #include "core/checks.h"
 #include "core/text.h"
-#include "codes/codes.h"
 #include "elements/record.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "codes/codes.h"
 #include "core/append.h"
 #include "core/checks.h"
 #include "core/errors.h"
 #include "core/text.h"
 #include "elements/record.h"
 #include "fonts/bytes.h"
-#include "codes/codes.h"
 #include "fonts/face.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"

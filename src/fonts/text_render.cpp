@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/checks.h"
 #include "codes/codes.h"
+#include "core/checks.h"
 #include "fonts/face.h"
 #include "platform/unicode.h"
 #include "platform/user_folder.h"

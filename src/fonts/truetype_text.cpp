@@ -3,10 +3,10 @@
 #include <new>
 #include <string>
 
+#include "codes/codes.h"
 #include "core/checks.h"
 #include "core/errors.h"
 #include "core/text.h"
-#include "codes/codes.h"
 #include "graphics/canvas.h"
 #include "graphics/context.h"
 #include "graphics/dib.h"

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <new>
 
-#include "graphics/colour_bmp.h"
 #include "codes/codes.h"
+#include "graphics/colour_bmp.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {

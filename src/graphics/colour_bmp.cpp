@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "codes/codes.h"
 #include "core/checks.h"
 #include "core/errors.h"
 #include "core/text.h"
@@ -10,7 +11,6 @@
 #include "graphics/canvas.h"
 #include "graphics/context.h"
 #include "graphics/download.h"
-#include "codes/codes.h"
 #include "graphics/pcx.h"
 #include "platform/unicode.h"
 

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "core/checks.h"
 #include "codes/codes.h"
+#include "core/checks.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {

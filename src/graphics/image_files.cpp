@@ -7,13 +7,13 @@
 #include <new>
 #include <vector>
 
+#include "codes/codes.h"
 #include "core/append.h"
 #include "core/checks.h"
 #include "core/errors.h"
 #include "core/text.h"
 #include "elements/record.h"
 #include "graphics/download.h"
-#include "codes/codes.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {

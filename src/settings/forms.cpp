@@ -4,13 +4,13 @@
 #include <memory>
 #include <new>
 
+#include "codes/codes.h"
 #include "core/append.h"
 #include "core/checks.h"
 #include "core/job.h"
 #include "core/text.h"
 #include "elements/record.h"
 #include "platform/unicode.h"
-#include "codes/codes.h"
 
 namespace kova::settings {
 

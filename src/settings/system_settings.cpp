@@ -1,11 +1,11 @@
 #include "settings/system_settings.h"
 
+#include "codes/codes.h"
 #include "core/append.h"
 #include "core/checks.h"
 #include "core/format.h"
 #include "elements/record.h"
 #include "platform/digits.h"
-#include "codes/codes.h"
 
 namespace kova::settings {
 

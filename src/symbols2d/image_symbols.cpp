@@ -1,12 +1,12 @@
 #include "symbols2d/image_symbols.h"
 
+#include "codes/codes.h"
 #include "core/checks.h"
 #include "core/text.h"
 #include "graphics/image_files.h"
 #include "platform/unicode.h"
 #include "platform/user_folder.h"
 #include "symbols2d/barcode_render.h"
-#include "codes/codes.h"
 
 namespace kova::symbols2d {
 

@@ -1,11 +1,11 @@
 #include "symbols2d/pdf417.h"
 
+#include "codes/codes.h"
 #include "core/checks.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "elements/record.h"
 #include "platform/unicode.h"
-#include "codes/codes.h"
 #include "symbols2d/symbol_mode.h"
 
 namespace kova::symbols2d {

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
+#include "codes/codes.h"
 #include "core/checks.h"
 #include "core/text.h"
 #include "elements/record.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"
-#include "codes/codes.h"
 #include "symbols2d/symbol_mode.h"
 
 namespace kova::symbols2d {

@@ -2,13 +2,13 @@
 
 #include <string_view>
 
+#include "codes/codes.h"
 #include "core/checks.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "elements/record.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"
-#include "codes/codes.h"
 
 namespace kova::symbols2d {
 
