@@ -96,8 +96,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (rc != 0 && !out.empty()) std::abort();
   if (rc == 0) {
     if (out.size() < 17 || out.substr(out.size() - 2) != "\r\n") std::abort();
-    if (out.size() != d.line_buf.size() || std::memcmp(out.data(), d.line_buf.data(), out.size()))
-      std::abort();
   }
   return 0;
 }

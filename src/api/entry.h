@@ -6,8 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "codes/codes.h"
+#include "core/commands.h"
 #include "core/driver.h"
-#include "core/errors.h"
 
 namespace kova::api {
 

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#include "core/errors.h"
+#include "codes/codes.h"
+#include "core/commands.h"
 
 namespace kova {
 

@@ -5,8 +5,9 @@
 
 #include <string_view>
 
+#include "codes/codes.h"
+#include "core/commands.h"
 #include "core/driver.h"
-#include "core/errors.h"
 
 namespace kova {
 
@@ -25,6 +26,12 @@ constexpr bool fitsDigits(long long v, int digits) {
   return v >= 0 && v < limit;
 }
 
+// Rows and columns of records are four-digit fields.
+inline constexpr int kMaxPosition = 9999;
+constexpr bool validPosition(long long v) {
+  return inRange(v, 0, kMaxPosition);
+}
+
 // The checks of one call, in the order they are declared; the first that fails is reported
 // (with the caption) and its code returned by result(). Later checks are not looked at.
 class Checks {
@@ -39,6 +46,10 @@ class Checks {
       failure_ = failure;
     }
     return *this;
+  }
+  // A record's position: column x, then row y.
+  Checks& position(int x, int y, const Failure& failure) {
+    return that(validPosition(x), failure).that(validPosition(y), failure);
   }
   // A required text: not null.
   Checks& text(const void* p, const Failure& failure) { return that(p != nullptr, failure); }

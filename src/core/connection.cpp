@@ -1,8 +1,9 @@
 #include "core/connection.h"
 
+#include "codes/codes.h"
 #include "core/append.h"
 #include "core/checks.h"
-#include "core/errors.h"
+#include "core/commands.h"
 #include "platform/unicode.h"
 
 namespace kova::core {
@@ -34,8 +35,8 @@ int prepareBuffers(Driver& d, const wchar_t* caption) {
   if (!d.command_buf.allocate()) return d.fail(err::kCommandBufAlloc, caption);
   if (!d.set_buf.allocate()) return d.fail(err::kSetBufAlloc, caption);
   if (!d.after_buf.allocate()) return d.fail(err::kSetBufAlloc, caption);
-  AppendToSend(d, text::kOpenQueue);
-  d.set_buf.put(text::kLabelHead);
+  AppendToSend(d, cmd::kOpenQueue);
+  d.set_buf.put(cmd::kLabelHead);
   return 0;
 }
 

@@ -44,9 +44,6 @@ class Driver {
   FixedBuffer command_buf{kCommandBufSize, false};
   FixedBuffer set_buf{kSetBufSize, false};
   FixedBuffer after_buf{kAfterBufSize, true};
-  // Scratch for one line or record; grows, so that long symbol data is limited only by the
-  // room left in command_buf.
-  std::string line_buf;
 
   // ---- fields
   int debug_dialog = 0;

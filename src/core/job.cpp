@@ -3,9 +3,10 @@
 #include <charconv>
 #include <cstring>
 
+#include "codes/codes.h"
 #include "core/append.h"
 #include "core/checks.h"
-#include "core/errors.h"
+#include "core/commands.h"
 #include "core/format.h"
 #include "platform/digits.h"
 
@@ -38,7 +39,7 @@ void clearLabelState(Driver& d, bool afterSent) {
   d.send_buf.len = 0;
   d.command_buf.clear();
   d.set_buf.clear();
-  d.set_buf.put(text::kLabelHead);
+  d.set_buf.put(cmd::kLabelHead);
   if (afterSent) d.after_buf.clear();
   d.label_printed = 1;
 }
@@ -146,7 +147,7 @@ int printOutMorvell(Driver& d, int context, int form, int keep, int dotsA, int d
     trailer += "X\r\n";
     trailer += module == 0 ? "sA" : "sB";
     trailer += name;
-    trailer += text::kCrLf;
+    trailer += cmd::kCrLf;
     plan.clear = ClearRule::IfPrinted;
   }
   plan.trailer = trailer;
@@ -163,17 +164,17 @@ int queueCommand(Driver& d, const char* command, const wchar_t* caption) {
 }  // namespace
 
 int feedLabel(Driver& d) {
-  return queueCommand(d, text::kFeedLabel, caption::kFeedLabel);
+  return queueCommand(d, cmd::kFeedLabel, caption::kFeedLabel);
 }
 
 int clearMemory(Driver& d) {
-  return queueCommand(d, text::kClearModuleB, caption::kClearMemory);
+  return queueCommand(d, cmd::kClearModuleB, caption::kClearMemory);
 }
 
 int clearMemoryEx(Driver& d, int module) {
   if (int rc = Checks(d, caption::kClearMemoryEx).open().result()) return rc;
-  static constexpr const char* kCommands[3] = {text::kClearModuleC, text::kClearModuleA,
-                                               text::kClearModuleB};
+  static constexpr const char* kCommands[3] = {cmd::kClearModuleC, cmd::kClearModuleA,
+                                               cmd::kClearModuleB};
   if (!inRange(module, 0, 2)) return module;
   return AppendToSend(d, std::string_view(kCommands[module]));
 }

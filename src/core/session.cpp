@@ -1,7 +1,8 @@
 #include "core/session.h"
 
+#include "codes/codes.h"
 #include "core/checks.h"
-#include "core/errors.h"
+#include "core/commands.h"
 
 namespace kova::core {
 

@@ -17,4 +17,18 @@ const char* UTF8Convert(Driver& d, const char16_t* text) {
   return d.utf8_scratch.c_str();
 }
 
+char asciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+char asciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool hasLineBreak(std::u16string_view text) {
+  for (char16_t c : text)
+    if (c == u'\r' || c == u'\n') return true;
+  return false;
+}
+
 }  // namespace kova

@@ -17,4 +17,12 @@ std::string toLatin1(std::u16string_view text);
 // The text as NUL-terminated UTF-8; the pointer stays valid until the next call.
 const char* UTF8Convert(Driver& d, const char16_t* text);
 
+// The letter arguments (modes, types, units) are single bytes; only a to z and A to Z change.
+char asciiUpper(char c);
+char asciiLower(char c);
+
+// True when a caller's text holds a CR or LF. Such a text would end the record or line it is
+// written into and start another command, so record data, names and texts may not hold one.
+bool hasLineBreak(std::u16string_view text);
+
 }  // namespace kova

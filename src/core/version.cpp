@@ -2,8 +2,9 @@
 
 #include <cwchar>
 
+#include "codes/codes.h"
 #include "core/checks.h"
-#include "core/errors.h"
+#include "core/commands.h"
 
 namespace kova::core {
 

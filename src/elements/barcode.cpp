@@ -4,8 +4,8 @@
 
 #include "codes/codes.h"
 #include "core/checks.h"
+#include "core/record.h"
 #include "core/text.h"
-#include "elements/record.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"
 
@@ -68,19 +68,23 @@ bool visibleType(char type) {
 Checks& placeChecks(Checks& checks, int x, int y, int rotation, int narrow, int wide, int height) {
   const Failure& bad = err::kBarcodeVariable;
   return checks.open()
-      .that(fitsDigits(x, 4), bad)
-      .that(fitsDigits(y, 4), bad)
+      .position(x, y, bad)
       .that(inRange(rotation, 1, 4), bad)
       .that(atMostUnsigned(narrow, kMaxBarWidth), bad)
       .that(atMostUnsigned(wide, kMaxBarWidth), bad)
       .that(atMostUnsigned(height, kMaxHeight), bad);
 }
 
-std::string barcodeHead(int rotation, char letter, int narrow, int wide, int height, int y, int x) {
-  std::string size;
-  platform::appendDec3(size, height);
-  return recordHead(rotation, std::string_view(&letter, 1), multiplierChar(wide),
-                    multiplierChar(narrow), size, y, x);
+// The head of a barcode record; `letter` and `size` (the height as three digits) must outlive it.
+RecordHead barcodeHead(int rotation, const char& letter, int narrow, int wide, const char* size,
+                       int y, int x) {
+  return {rotation,
+          std::string_view(&letter, 1),
+          multiplierChar(wide),
+          multiplierChar(narrow),
+          std::string_view(size, 3),
+          y,
+          x};
 }
 
 }  // namespace
@@ -120,11 +124,10 @@ int prnBarcode(Driver& d, int x, int y, int rotation, char type, int narrow, int
       .that(inc != Increment::Down || endsInDigit(text), err::kBarcodeNumericDown);
   if (int rc = checks.result()) return rc;
 
-  d.line_buf = barcodeHead(rotation, letter, narrow, wide, height, y, x);
-  d.line_buf += toLatin1(text);
-  d.line_buf += "\r\n";
-  d.line_buf += incrementLine(inc, amount);
-  return appendRecord(d, d.line_buf, caption::kPrnBarcode);
+  char size[4];
+  platform::On_Change3(height, size);
+  return putRecord(d, {}, barcodeHead(rotation, letter, narrow, wide, size, y, x), toLatin1(text),
+                   incrementLine(inc, amount), caption::kPrnBarcode);
 }
 
 int prnBarcodeMorvell(Driver& d, int x, int y, int rotation, char type, int narrow, int wide,
@@ -136,7 +139,9 @@ int prnBarcodeMorvell(Driver& d, int x, int y, int rotation, char type, int narr
       .that(visibleType(type), err::kBarcodeVariable);
   fieldDataChecks(checks, field, err::kBarcodeVariable);
   if (int rc = checks.result()) return rc;
-  return putFieldRecord(d, field, barcodeHead(rotation, type, narrow, wide, height, y, x),
+  char size[4];
+  platform::On_Change3(height, size);
+  return putFieldRecord(d, field, barcodeHead(rotation, type, narrow, wide, size, y, x),
                         caption::kPrnBarcodeMorvell);
 }
 

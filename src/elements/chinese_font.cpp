@@ -45,7 +45,7 @@ int openChineseFont(Driver& d, const char* directory) {
 int prnTextChinese(Driver& d, int x, int y, int fontType, const char16_t* name, int module) {
   if (int rc = Checks(d, caption::kPrnTextChinese)
                    .open()
-                   .that(fitsDigits(x, 4) && fitsDigits(y, 4), err::kChineseTextVariable)
+                   .position(x, y, err::kChineseTextVariable)
                    .that(atMostUnsigned(fontType, 1), err::kChineseTextVariable)
                    .that(module == 1 || module == 2, err::kChineseTextVariable)
                    .text(name, err::kChineseTextVariable)

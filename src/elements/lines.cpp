@@ -5,15 +5,14 @@
 
 #include "codes/codes.h"
 #include "core/checks.h"
-#include "elements/record.h"
+#include "core/commands.h"
+#include "core/record.h"
+#include "core/text.h"
 #include "platform/digits.h"
 
 namespace kova::elements {
 
 namespace {
-
-// The fixed head of line and box records up to the row.
-constexpr char kShapeHead[] = "1X11000";
 
 // True when every value fits a four-digit field.
 bool allFourDigits(std::initializer_list<int> values) {
@@ -27,16 +26,10 @@ bool allFourDigits(std::initializer_list<int> values) {
 int putShape(Driver& d, char mode, int x, int y, char shape, std::initializer_list<int> values,
              const wchar_t* caption) {
   const bool modeA = asciiUpper(mode) == 'A';
-  d.line_buf.clear();
-  if (modeA) d.line_buf += "A2\r\n";
-  d.line_buf += kShapeHead;
-  platform::appendDec4(d.line_buf, y);
-  platform::appendDec4(d.line_buf, x);
-  d.line_buf += shape;
-  for (int v : values) platform::appendDec4(d.line_buf, v);
-  d.line_buf += "\r\n";
-  if (modeA) d.line_buf += "A1\r\n";
-  return appendRecord(d, d.line_buf, caption);
+  std::string data(1, shape);
+  for (int v : values) platform::appendDec4(data, v);
+  return putRecord(d, modeA ? cmd::kPrintModeA2 : "", {1, "X", '1', '1', "000", y, x}, data,
+                   modeA ? cmd::kPrintModeA1 : "", caption);
 }
 
 bool knownMode(char mode) {

@@ -4,7 +4,7 @@
 
 #include "codes/codes.h"
 #include "core/checks.h"
-#include "core/errors.h"
+#include "core/commands.h"
 #include "graphics/canvas.h"
 #include "graphics/context.h"
 #include "graphics/dib.h"
@@ -17,7 +17,7 @@ namespace {
 
 bool shapeArgumentsValid(int module, int x, int y, int width, int height, int thickness, int flag,
                          const char* name) {
-  return fitsDigits(x, 4) && fitsDigits(y, 4) && name != nullptr && *name != 0 &&
+  return validPosition(x) && validPosition(y) && name != nullptr && *name != 0 &&
          (module == 1 || module == 2) && inRange(width, 1, graphics::kMaxPictureSide) &&
          inRange(height, 1, graphics::kMaxPictureSide) && thickness >= 1 && atMostUnsigned(flag, 1);
 }

@@ -2,8 +2,9 @@
 
 #include "codes/codes.h"
 #include "core/checks.h"
+#include "core/commands.h"
+#include "core/record.h"
 #include "core/text.h"
-#include "elements/record.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"
 
@@ -30,8 +31,7 @@ bool fontHasSize(int font, int size) {
 Checks& placeChecks(Checks& checks, const TextPlace& p) {
   const Failure& bad = err::kTextVariable;
   return checks.open()
-      .that(fitsDigits(p.x, 4), bad)
-      .that(fitsDigits(p.y, 4), bad)
+      .position(p.x, p.y, bad)
       .that(inRange(p.rotation, 1, 4), bad)
       .that(atMostUnsigned(p.hmul, kMaxMultiplier), bad)
       .that(atMostUnsigned(p.vmul, kMaxMultiplier), bad)
@@ -65,13 +65,18 @@ FontFields fontFields(const TextPlace& p) {
   return f;
 }
 
-}  // namespace
-
-std::string textHead(const TextPlace& p) {
-  const FontFields f = fontFields(p);
-  return recordHead(p.rotation, std::string_view(&f.type, 1), multiplierChar(p.hmul),
-                    multiplierChar(p.vmul), std::string_view(f.size, 3), p.y, p.x);
+// The record head of a text: rotation, font character, multipliers, size field, row, column.
+RecordHead textHead(const TextPlace& p, const FontFields& f) {
+  return {p.rotation,
+          std::string_view(&f.type, 1),
+          multiplierChar(p.hmul),
+          multiplierChar(p.vmul),
+          std::string_view(f.size, 3),
+          p.y,
+          p.x};
 }
+
+}  // namespace
 
 int prnText(Driver& d, int x, int y, int rotation, int font, int size, int hmul, int vmul,
             char mode, int amount, const char16_t* data) {
@@ -94,16 +99,9 @@ int prnText(Driver& d, int x, int y, int rotation, int font, int size, int hmul,
 
   // Written straight into command_buf: text records are the most frequent of all.
   const FontFields f = fontFields(place);
-  const RecordFields fields{rotation,
-                            std::string_view(&f.type, 1),
-                            multiplierChar(hmul),
-                            multiplierChar(vmul),
-                            std::string_view(f.size, 3),
-                            y,
-                            x};
-  const std::string after = mirrored ? std::string(kMirrorLine) : incrementLine(inc, amount);
-  return appendRecord(d, mirrored ? kMirrorLine : "", fields, toAnsi(d, text), after,
-                      caption::kPrnText);
+  const std::string after = mirrored ? std::string(cmd::kMirrorLine) : incrementLine(inc, amount);
+  return putRecord(d, mirrored ? cmd::kMirrorLine : "", textHead(place, f), toAnsi(d, text), after,
+                   caption::kPrnText);
 }
 
 int prnTextMorvell(Driver& d, int x, int y, int rotation, int font, int size, int hmul, int vmul,
@@ -115,7 +113,8 @@ int prnTextMorvell(Driver& d, int x, int y, int rotation, int font, int size, in
   placeChecks(checks, place).that(fontHasSize(font, size), err::kTextVariable);
   fieldDataChecks(checks, field, err::kTextVariable);
   if (int rc = checks.result()) return rc;
-  return putFieldRecord(d, field, textHead(place), caption::kPrnTextMorvell);
+  const FontFields f = fontFields(place);
+  return putFieldRecord(d, field, textHead(place, f), caption::kPrnTextMorvell);
 }
 
 }  // namespace kova::elements

@@ -30,7 +30,4 @@ int prnTextMorvell(Driver& d, int x, int y, int rotation, int font, int size, in
                    char unusedMode, int unusedAmount, const char16_t* data, int kind,
                    const char16_t* name, const char16_t* text, int unusedValue, int step);
 
-// The record head of a text: rotation, font character, multipliers, size field, row, column.
-std::string textHead(const TextPlace& place);
-
 }  // namespace kova::elements

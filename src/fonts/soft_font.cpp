@@ -6,9 +6,9 @@
 #include "codes/codes.h"
 #include "core/append.h"
 #include "core/checks.h"
-#include "core/errors.h"
+#include "core/commands.h"
+#include "core/record.h"
 #include "core/text.h"
-#include "elements/record.h"
 #include "fonts/bytes.h"
 #include "fonts/face.h"
 #include "platform/digits.h"
@@ -22,8 +22,7 @@ constexpr int kMaxMultiplier = 24;
 
 // Arguments shared by both functions, in the order they are tested.
 Checks& textArgs(Checks& c, int x, int y, int rotation, int fontNumber, int hmul, int vmul) {
-  return c.that(fitsDigits(x, 4), err::kSoftFontParameter)
-      .that(fitsDigits(y, 4), err::kSoftFontParameter)
+  return c.position(x, y, err::kSoftFontParameter)
       .that(inRange(rotation, 1, 4), err::kSoftFontParameter)
       .that(inRange(fontNumber, 100, 999), err::kSoftFontParameter)
       .that(atMostUnsigned(hmul, kMaxMultiplier), err::kSoftFontParameter)
@@ -36,10 +35,10 @@ int appendTextRecord(Driver& d, int x, int y, int rotation, int fontNumber, int 
   char number[4];
   platform::On_Change3(fontNumber, number);
   const std::string data = toAnsi(d, platform::view16(text));
-  return elements::appendRecord(d, {},
-                                {rotation, "9", elements::multiplierChar(hmul),
-                                 elements::multiplierChar(vmul), std::string_view(number, 3), y, x},
-                                data, {}, caption);
+  return putRecord(d, {},
+                   {rotation, "9", multiplierChar(hmul), multiplierChar(vmul),
+                    std::string_view(number, 3), y, x},
+                   data, {}, caption);
 }
 
 // Draws one character as the Windows text functions would on a canvas of its extent (widened
@@ -222,12 +221,12 @@ int makeSoftFont(Driver& d, int x, int y, int rotation, int fontNumber, int hmul
 
   if (d.send_buf.len >= kSoftFontSendLimit)
     return d.fail(err::kSendBufFull, caption::kMakeSoftFont);
-  if (int rc = AppendToGraph(d, core::text::kCrLf)) return rc;
+  if (int rc = AppendToGraph(d, cmd::kCrLf)) return rc;
   const uint32_t commandLen = d.command_buf.len();
   if (int rc =
           appendTextRecord(d, x, y, rotation, fontNumber, hmul, vmul, text, caption::kMakeSoftFont))
     return rc;
-  int rc = module == 2 ? AppendToGraph(d, "\x02XB\r\n") : 0;
+  int rc = module == 2 ? AppendToGraph(d, cmd::kSoftFontToModuleB) : 0;
   if (rc == 0) rc = AppendToSend(d, d.graph_buf.block, d.graph_buf.len);
   if (rc) {
     d.command_buf.truncate(commandLen);

@@ -5,7 +5,7 @@
 
 #include "codes/codes.h"
 #include "core/checks.h"
-#include "core/errors.h"
+#include "core/commands.h"
 #include "core/text.h"
 #include "graphics/canvas.h"
 #include "graphics/context.h"
@@ -25,7 +25,7 @@ constexpr uint8_t kMonoPalette[8] = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0};
 Checks& placementArgs(Checks& c, int x, int y, const char* name, const char16_t* ansiText,
                       const char16_t* wideText, int module) {
   return c.open()
-      .that(fitsDigits(x, 4) && fitsDigits(y, 4), err::kTrueTypeVariable)
+      .position(x, y, err::kTrueTypeVariable)
       .that(name != nullptr && *name != 0, err::kTrueTypeVariable)
       .that(ansiText != nullptr || wideText != nullptr, err::kTrueTypeVariable)
       .that(module == 1 || module == 2, err::kTrueTypeVariable);

@@ -5,7 +5,7 @@
 
 #include "codes/codes.h"
 #include "core/checks.h"
-#include "core/errors.h"
+#include "core/commands.h"
 #include "core/text.h"
 #include "graphics/bmp_reader.h"
 #include "graphics/canvas.h"
@@ -75,7 +75,7 @@ std::string bmpGraphicName(std::string_view path) {
 int getGraphicColorBMP(Driver& d, int x, int y, int module, char format, const char16_t* path) {
   if (int rc = Checks(d, caption::kGetGraphicColorBmp)
                    .open()
-                   .that(fitsDigits(x, 4) && fitsDigits(y, 4), err::kColorBmpVariable)
+                   .position(x, y, err::kColorBmpVariable)
                    .text(path, err::kColorBmpVariable)
                    .that(module == 1 || module == 2, err::kColorBmpVariable)
                    .result())
@@ -95,7 +95,7 @@ int getGraphicColorBMPMem(Driver& d, int x, int y, int width, int height, int mo
   const bool sized = inRange(width, 1, kMaxPictureSide) && inRange(height, 1, kMaxPictureSide);
   if (int rc = Checks(d, caption::kGetGraphicColorBmp)
                    .open()
-                   .that(fitsDigits(x, 4) && fitsDigits(y, 4), err::kColorBmpMemVariable)
+                   .position(x, y, err::kColorBmpMemVariable)
                    .that(name != nullptr && *name != 0, err::kColorBmpMemVariable)
                    .that(module == 1 || module == 2, err::kColorBmpMemVariable)
                    .that(ownSize || sized, err::kColorBmpMemVariable)

@@ -1,13 +1,14 @@
 #include "graphics/download.h"
 
+#include "codes/codes.h"
 #include "core/append.h"
-#include "core/errors.h"
-#include "elements/record.h"
+#include "core/commands.h"
+#include "core/record.h"
 
 namespace kova::graphics {
 
 std::string deleteLine(char module, std::string_view name) {
-  std::string line = "\x02x";
+  std::string line = cmd::kDeleteGraphic;
   line += module;
   line += 'G';
   line += name;
@@ -17,7 +18,7 @@ std::string deleteLine(char module, std::string_view name) {
 
 std::string downloadHead(char module, char format, std::string_view name) {
   std::string head = deleteLine(module, name);
-  head += "\x02I";
+  head += cmd::kDownloadGraphic;
   head += module;
   head += format;
   head += name;
@@ -26,7 +27,8 @@ std::string downloadHead(char module, char format, std::string_view name) {
 }
 
 std::string placementRecord(int x, int y, std::string_view name) {
-  std::string record = elements::recordHead(1, "Y", '1', '1', "000", y, x);
+  std::string record;
+  appendHead(record, {1, "Y", '1', '1', "000", y, x});
   record += name;
   record += "\r\n";
   return record;
@@ -36,14 +38,14 @@ int downloadAndPlace(Driver& d, char module, char format, std::string_view name,
                      std::string_view image, int x, int y, const wchar_t* caption) {
   const std::string record = placementRecord(x, y, name);
   if (!d.command_buf.fits(record.size())) return d.fail(err::kBufferFull, caption);
-  d.line_buf = downloadHead(module, format, name);
+  std::string line = downloadHead(module, format, name);
   const uint32_t before = d.send_buf.len;
-  if (AppendToSend(d, d.line_buf) || AppendToSend(d, image)) {
+  if (AppendToSend(d, line) || AppendToSend(d, image)) {
     // A placement without its download would print nothing or an old graphic.
     d.send_buf.len = before;
     return err::kMemoryAlloc.code;
   }
-  return elements::appendRecord(d, record, caption);
+  return putCommand(d, record, caption);
 }
 
 }  // namespace kova::graphics

@@ -10,9 +10,9 @@
 #include "codes/codes.h"
 #include "core/append.h"
 #include "core/checks.h"
-#include "core/errors.h"
+#include "core/commands.h"
+#include "core/record.h"
 #include "core/text.h"
-#include "elements/record.h"
 #include "graphics/download.h"
 #include "platform/unicode.h"
 
@@ -49,7 +49,7 @@ std::string fileGraphicName(std::string_view path) {
 int getGraphic(Driver& d, int x, int y, int module, char format, const char16_t* path) {
   if (int rc = Checks(d, caption::kGetGraphic)
                    .open()
-                   .that(fitsDigits(x, 4) && fitsDigits(y, 4), err::kGetGraphicVariable)
+                   .position(x, y, err::kGetGraphicVariable)
                    .text(path, err::kGetGraphicVariable)
                    .that(module == 1 || module == 2, err::kGetGraphicVariable)
                    .result())
@@ -78,11 +78,11 @@ int getGraphic(Driver& d, int x, int y, int module, char format, const char16_t*
 int loadGraphic(Driver& d, int x, int y, const char* name) {
   if (int rc = Checks(d, caption::kLoadGraphic)
                    .open()
-                   .that(fitsDigits(x, 4) && fitsDigits(y, 4), err::kLoadGraphicVariable)
+                   .position(x, y, err::kLoadGraphicVariable)
                    .that(nonEmpty(name), err::kLoadGraphicVariable)
                    .result())
     return rc;
-  return elements::appendRecord(d, placementRecord(x, y, name), caption::kLoadGraphic);
+  return putCommand(d, placementRecord(x, y, name), caption::kLoadGraphic);
 }
 
 int delGraphic(Driver& d, int module, const char* name) {
@@ -93,9 +93,9 @@ int delGraphic2(Driver& d, int module, const char* name, int immediate) {
   if (int rc =
           Checks(d, caption::kDelGraphic).open().that(nonEmpty(name), err::kDelGraphic).result())
     return rc;
-  d.line_buf = deleteLine(moduleLetter(module), name);
-  if (immediate != 0) return AppendToSend(d, d.line_buf);
-  return putAfter(d, d.line_buf, caption::kDelGraphic);
+  std::string line = deleteLine(moduleLetter(module), name);
+  if (immediate != 0) return AppendToSend(d, line);
+  return putAfter(d, line, caption::kDelGraphic);
 }
 
 }  // namespace kova::graphics

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <memory>
 
+#include "codes/codes.h"
 #include "core/append.h"
-#include "core/errors.h"
+#include "core/commands.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {

@@ -8,8 +8,8 @@
 #include "core/append.h"
 #include "core/checks.h"
 #include "core/job.h"
+#include "core/record.h"
 #include "core/text.h"
-#include "elements/record.h"
 #include "platform/unicode.h"
 
 namespace kova::settings {
@@ -122,7 +122,7 @@ int printForm(Driver& d, int context, int dotsA, int dotsB, int quantity, int co
                    .that(dotsA >= 1, err::kPrintFormVariable)
                    .that(dotsB >= 1, err::kPrintFormVariable)
                    .nonEmpty(names, err::kPrintFormVariable)
-                   .that(!elements::hasLineBreak(list), err::kPrintFormVariable)
+                   .that(!hasLineBreak(list), err::kPrintFormVariable)
                    .result())
     return rc;
   core::JobPlan plan;
@@ -156,7 +156,7 @@ int setForm(Driver& d, const char16_t* path, const char16_t* name, int module) {
                    .that(module == 1 || module == 2, err::kSetFormVariable)
                    .nonEmpty(name, err::kSetFormVariable)
                    .that(formName.size() <= kMaxFormName, err::kSetFormVariable)
-                   .that(!elements::hasLineBreak(formName), err::kSetFormVariable)
+                   .that(!hasLineBreak(formName), err::kSetFormVariable)
                    .text(path, err::kSetFormVariable)
                    .result())
     return rc;

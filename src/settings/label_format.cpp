@@ -6,7 +6,8 @@
 #include "core/append.h"
 #include "core/checks.h"
 #include "core/format.h"
-#include "elements/record.h"
+#include "core/record.h"
+#include "core/text.h"
 #include "platform/digits.h"
 
 namespace kova::settings {
@@ -24,23 +25,23 @@ int setDarkness(Driver& d, int heat) {
                    .that(atMostUnsigned(heat, kMaxHeat), err::kHeat)
                    .result())
     return rc;
-  d.line_buf = "H";
-  appendDec2(d.line_buf, heat);
-  d.line_buf += "\r\n";
-  return putSet(d, d.line_buf, caption::kSetDarkness);
+  std::string line = "H";
+  appendDec2(line, heat);
+  line += "\r\n";
+  return putSet(d, line, caption::kSetDarkness);
 }
 
 int setSpeed(Driver& d, char speed) {
-  const char letter = elements::asciiUpper(speed);
+  const char letter = asciiUpper(speed);
   if (int rc = Checks(d, caption::kSetSpeed)
                    .open()
                    .that(letter >= 'A' && letter <= 'W', err::kSpeed)
                    .result())
     return rc;
-  d.line_buf = "P";
-  d.line_buf += letter;
-  d.line_buf += "\r\n";
-  return putSet(d, d.line_buf, caption::kSetSpeed);
+  std::string line = "P";
+  line += letter;
+  line += "\r\n";
+  return putSet(d, line, caption::kSetSpeed);
 }
 
 int setMargin(Driver& d, int first, int second) {
@@ -58,16 +59,16 @@ int setMargin(Driver& d, int first, int second) {
     // Both lines or neither: the label line must fit before the system command is queued.
     if (!d.set_buf.fits(setLine.size())) return d.fail(err::kBufferFull, caption::kSetMargin);
   }
-  d.line_buf = "\x02O";
-  platform::appendDec4(d.line_buf, first);
-  d.line_buf += "\r\n";
-  if (int rc = AppendToSend(d, d.line_buf)) return rc;
+  std::string line = cmd::kStartOffset;
+  platform::appendDec4(line, first);
+  line += "\r\n";
+  if (int rc = AppendToSend(d, line)) return rc;
   return putSet(d, setLine, caption::kSetMargin);
 }
 
 int setMirror(Driver& d) {
   if (int rc = Checks(d, caption::kSetMirror).open().result()) return rc;
-  return elements::appendRecord(d, elements::kMirrorLine, caption::kSetMirror);
+  return putCommand(d, cmd::kMirrorLine, caption::kSetMirror);
 }
 
 int setLogic(Driver& d, int logic) {

@@ -4,7 +4,8 @@
 #include "core/append.h"
 #include "core/checks.h"
 #include "core/format.h"
-#include "elements/record.h"
+#include "core/record.h"
+#include "core/text.h"
 #include "platform/digits.h"
 
 namespace kova::settings {
@@ -23,10 +24,10 @@ constexpr unsigned kMaxParity = 2;
 
 // Queues one system command: STX, the command text and CR LF.
 int queue(Driver& d, std::string_view command) {
-  d.line_buf = "\x02";
-  d.line_buf += command;
-  d.line_buf += "\r\n";
-  return AppendToSend(d, d.line_buf);
+  std::string line(1, cmd::kStx);
+  line += command;
+  line += "\r\n";
+  return AppendToSend(d, line);
 }
 
 std::string withDigits(std::string_view command, int value, int width) {
@@ -47,7 +48,7 @@ int setBackfeed(Driver& d, int back) {
 }
 
 int setFeed(Driver& d, char rate) {
-  const char letter = elements::asciiUpper(rate);
+  const char letter = asciiUpper(rate);
   if (int rc = Checks(d, caption::kSetFeed)
                    .open()
                    .that(letter >= 'A' && letter <= 'K', err::kRate)
@@ -66,7 +67,7 @@ int setFlashMemory(Driver& d, int status) {
 }
 
 int setSensorMode(Driver& d, char type, int continuous) {
-  const char letter = elements::asciiLower(type);
+  const char letter = asciiLower(type);
   if (int rc =
           Checks(d, caption::kSetSensorMode)
               .open()
@@ -85,8 +86,8 @@ int setSyssetting(Driver& d, int transfer, int cutPeel, int length, int zero, in
   if (int rc = Checks(d, caption).that(inRange(transfer, 0, 2), err::kTransfer).result()) return rc;
   if (transfer != 0) {
     // Thermal transfer (1) or direct thermal (2), for the printer and for its ESC-command set.
-    d.line_buf = transfer == 1 ? "\x02KI70\r\n\x1BKcMTD\r\n" : "\x02KI71\r\n\x1BKcMTT\r\n";
-    if (int rc = AppendToSend(d, d.line_buf)) return rc;
+    std::string line = transfer == 1 ? cmd::kThermalTransfer : cmd::kDirectThermal;
+    if (int rc = AppendToSend(d, line)) return rc;
   }
 
   const bool cutPeelValid = cutPeel == 0 || cutPeel == 1 || cutPeel == 4 || cutPeel == 9;
@@ -110,7 +111,7 @@ int setSyssetting(Driver& d, int transfer, int cutPeel, int length, int zero, in
 }
 
 int setUnit(Driver& d, char unit) {
-  const char letter = elements::asciiLower(unit);
+  const char letter = asciiLower(unit);
   if (int rc = Checks(d, caption::kSetUnit)
                    .open()
                    .that(letter == 'm' || letter == 'n', err::kUnit)

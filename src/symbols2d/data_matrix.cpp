@@ -2,8 +2,8 @@
 
 #include "codes/codes.h"
 #include "core/checks.h"
+#include "core/record.h"
 #include "core/text.h"
-#include "elements/record.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"
 #include "symbols2d/symbol_mode.h"
@@ -12,7 +12,6 @@ namespace kova::symbols2d {
 
 namespace {
 
-constexpr int kMaxPosition = 9999;
 constexpr unsigned kMaxFirstMultiplier = 23;
 constexpr int kMaxSecondMultiplier = 24;
 constexpr unsigned kMaxCells = 144;
@@ -33,8 +32,7 @@ int bar2dDataMatrix(Driver& d, int x, int y, int rotation, int mul1, int mul2, i
   const std::string bytes = toAnsi(d, platform::view16(data));
   if (int rc = Checks(d, caption::kDataMatrix)
                    .open()
-                   .that(inRange(x, 0, kMaxPosition), err::kDataMatrixVariable)
-                   .that(inRange(y, 0, kMaxPosition), err::kDataMatrixVariable)
+                   .position(x, y, err::kDataMatrixVariable)
                    .that(inRange(rotation, 1, 4), err::kDataMatrixVariable)
                    .that(atMostUnsigned(mul1, kMaxFirstMultiplier), err::kDataMatrixVariable)
                    .that(inRange(mul2, 1, kMaxSecondMultiplier), err::kDataMatrixVariable)
@@ -45,22 +43,21 @@ int bar2dDataMatrix(Driver& d, int x, int y, int rotation, int mul1, int mul2, i
                    .that(kind == kEcc200, err::kDataMatrixVariable)
                    .text(data, err::kDataMatrixVariable)
                    .that(mode.valid, err::kDataMatrixMode)
-                   .that(!mode.needsDigit() || elements::endsInDigit(platform::view16(data)),
+                   .that(!mode.needsDigit() || endsInDigit(platform::view16(data)),
                          err::kDataMatrixNumeric)
                    .that(!cutByTerminator(mode, amount, bytes), err::kDataMatrixVariable)
                    .result())
     return rc;
 
-  std::string& line = d.line_buf;
+  std::string line;
   beginRecord(line, mode, amount);
-  line += elements::recordHead(rotation, "W1c", elements::multiplierChar(mul1),
-                               elements::multiplierChar(mul2), "000", y, x);
+  appendHead(line, {rotation, "W1c", multiplierChar(mul1), multiplierChar(mul2), "000", y, x});
   line += "2000";  // kind 200, format 0
   platform::appendDec3(line, rows);
   platform::appendDec3(line, columns);
   line += bytes;
   endRecord(line, mode, amount);
-  return elements::appendRecord(d, line, caption::kDataMatrix);
+  return putCommand(d, line, caption::kDataMatrix);
 }
 
 }  // namespace kova::symbols2d

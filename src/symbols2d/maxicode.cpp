@@ -2,8 +2,8 @@
 
 #include "codes/codes.h"
 #include "core/checks.h"
+#include "core/record.h"
 #include "core/text.h"
-#include "elements/record.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"
 #include "symbols2d/symbol_mode.h"
@@ -17,7 +17,6 @@ constexpr int kPostalDigits = 5;
 constexpr int kExtensionDigits = 4;
 constexpr int kCountryDigits = 3;
 constexpr int kServiceDigits = 3;
-constexpr int kPositionDigits = 4;
 constexpr unsigned kMaxAmount = 99;
 
 }  // namespace
@@ -26,7 +25,7 @@ int bar2dMaxiOri(Driver& d, int x, int y, int rotation, int postal, int extensio
                  int service, char incMode, int amount, const char16_t* data) {
   const SymbolMode mode = terminatedMode(incMode);
   const std::string bytes = toAnsi(d, platform::view16(data));
-  const bool dataEndsInDigit = elements::endsInDigit(platform::view16(data));
+  const bool dataEndsInDigit = endsInDigit(platform::view16(data));
   if (int rc = Checks(d, caption::kMaxi)
                    .open()
                    .that(inRange(rotation, 1, 4), err::kMaxiVariable)
@@ -35,8 +34,7 @@ int bar2dMaxiOri(Driver& d, int x, int y, int rotation, int postal, int extensio
                    .that(fitsDigits(country, kCountryDigits), err::kMaxiVariable)
                    .that(fitsDigits(service, kServiceDigits), err::kMaxiVariable)
                    .that(atMostUnsigned(amount, kMaxAmount), err::kMaxiVariable)
-                   .that(fitsDigits(x, kPositionDigits), err::kMaxiVariable)
-                   .that(fitsDigits(y, kPositionDigits), err::kMaxiVariable)
+                   .position(x, y, err::kMaxiVariable)
                    .that(mode.valid, err::kMaxiMode)
                    .that(!mode.countsUp() || dataEndsInDigit, err::kMaxiNumericUp)
                    .that(!mode.countsDown() || dataEndsInDigit, err::kMaxiNumericDown)
@@ -44,16 +42,16 @@ int bar2dMaxiOri(Driver& d, int x, int y, int rotation, int postal, int extensio
                    .result())
     return rc;
 
-  std::string& line = d.line_buf;
+  std::string line;
   beginRecord(line, mode, amount);
-  line += elements::recordHead(rotation, "u", '0', '0', "000", y, x);
+  appendHead(line, {rotation, "u", '0', '0', "000", y, x});
   platform::appendFixedDigits(line, postal, kPostalDigits);
   platform::appendFixedDigits(line, extension, kExtensionDigits);
   platform::appendFixedDigits(line, country, kCountryDigits);
   platform::appendFixedDigits(line, service, kServiceDigits);
   line += bytes;
   endRecord(line, mode, amount);
-  return elements::appendRecord(d, line, caption::kMaxi);
+  return putCommand(d, line, caption::kMaxi);
 }
 
 int bar2dMaxi(Driver& d, int x, int y, int postal, int extension, int country, int service,

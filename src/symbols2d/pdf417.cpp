@@ -3,8 +3,8 @@
 #include "codes/codes.h"
 #include "core/checks.h"
 #include "core/format.h"
+#include "core/record.h"
 #include "core/text.h"
-#include "elements/record.h"
 #include "platform/unicode.h"
 #include "symbols2d/symbol_mode.h"
 
@@ -12,7 +12,6 @@ namespace kova::symbols2d {
 
 namespace {
 
-constexpr int kMaxPosition = 9999;
 constexpr unsigned kMaxMultiplier = 25;
 constexpr unsigned kMaxSecurity = 8;
 constexpr unsigned kMaxRatio = 99;
@@ -27,11 +26,10 @@ int bar2dPdf417Ori(Driver& d, int x, int y, int rotation, int mul1, int mul2, ch
   const SymbolMode mode = terminatedMode(incMode);
   const std::string bytes = toAnsi(d, platform::view16(data));
   const char normalLetter = asciiUpper(normal);
-  const bool dataEndsInDigit = elements::endsInDigit(platform::view16(data));
+  const bool dataEndsInDigit = endsInDigit(platform::view16(data));
   if (int rc = Checks(d, caption::kPdf417)
                    .open()
-                   .that(inRange(x, 0, kMaxPosition), err::kPdf417Variable)
-                   .that(inRange(y, 0, kMaxPosition), err::kPdf417Variable)
+                   .position(x, y, err::kPdf417Variable)
                    .that(inRange(rotation, 1, 4), err::kPdf417Variable)
                    .that(atMostUnsigned(mul1, kMaxMultiplier), err::kPdf417Variable)
                    .that(atMostUnsigned(mul2, kMaxMultiplier), err::kPdf417Variable)
@@ -49,10 +47,9 @@ int bar2dPdf417Ori(Driver& d, int x, int y, int rotation, int mul1, int mul2, ch
                    .result())
     return rc;
 
-  std::string& line = d.line_buf;
+  std::string line;
   beginRecord(line, mode, amount);
-  line += elements::recordHead(rotation, "z", elements::multiplierChar(mul2),
-                               elements::multiplierChar(mul1), "000", y, x);
+  appendHead(line, {rotation, "z", multiplierChar(mul2), multiplierChar(mul1), "000", y, x});
   line += normalLetter;
   line += static_cast<char>('0' + security);
   appendDec2(line, ratio);
@@ -60,7 +57,7 @@ int bar2dPdf417Ori(Driver& d, int x, int y, int rotation, int mul1, int mul2, ch
   appendDec2(line, columns);
   line += bytes;
   endRecord(line, mode, amount);
-  return elements::appendRecord(d, line, caption::kPdf417);
+  return putCommand(d, line, caption::kPdf417);
 }
 
 int bar2dPdf417(Driver& d, int x, int y, int mul1, int mul2, char normal, int security, int ratio,

@@ -4,8 +4,8 @@
 
 #include "codes/codes.h"
 #include "core/checks.h"
+#include "core/record.h"
 #include "core/text.h"
-#include "elements/record.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"
 #include "symbols2d/symbol_mode.h"
@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::string_view kMultipliers =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-constexpr int kMaxPosition = 9999;
 constexpr int kMaxSize = 999;
 constexpr int kMaxAmount = 99;
 constexpr int kMaxMask = 8;
@@ -32,8 +31,7 @@ bool isAsciiLetter(char c) {
 // amount and the text itself.
 Checks& qrArguments(Checks& checks, int x, int y, int rotation, int size, int amount,
                     const char16_t* data) {
-  return checks.that(inRange(x, 0, kMaxPosition), err::kQrVariable)
-      .that(inRange(y, 0, kMaxPosition), err::kQrVariable)
+  return checks.position(x, y, err::kQrVariable)
       .that(inRange(rotation, 1, 4), err::kQrVariable)
       .that(inRange(size, 0, kMaxSize), err::kQrVariable)
       .that(inRange(amount, 0, kMaxAmount), err::kQrVariable)
@@ -41,11 +39,11 @@ Checks& qrArguments(Checks& checks, int x, int y, int rotation, int size, int am
 }
 
 // Rotation, type, the multiplier twice, size, row (y) and column (x).
-void appendHead(std::string& out, int rotation, std::string_view type, char multiplier, int size,
-                int y, int x) {
-  std::string sizeField;
-  platform::appendDec3(sizeField, size);
-  out += elements::recordHead(rotation, type, multiplier, multiplier, sizeField, y, x);
+void appendQrHead(std::string& out, int rotation, std::string_view type, char multiplier, int size,
+                  int y, int x) {
+  char sizeField[4];
+  platform::On_Change3(size, sizeField);
+  appendHead(out, {rotation, type, multiplier, multiplier, std::string_view(sizeField, 3), y, x});
 }
 
 // The model digit and ",", for models 1 and 2.
@@ -79,17 +77,17 @@ int bar2dQrM(Driver& d, int x, int y, int rotation, char multiplier, int size, i
       .that(inRange(multiplier, 0, static_cast<long long>(kMultipliers.size()) - 1),
             err::kQrVariable)
       .that(mode.valid, err::kQrMMode)
-      .that(!mode.needsDigit() || elements::endsInDigit(platform::view16(data)), err::kQrMNumeric);
+      .that(!mode.needsDigit() || endsInDigit(platform::view16(data)), err::kQrMNumeric);
   if (int rc = checks.result()) return rc;
 
-  std::string& line = d.line_buf;
+  std::string line;
   line.clear();
-  appendHead(line, rotation, "W1D", kMultipliers[static_cast<size_t>(multiplier)], size, y, x);
+  appendQrHead(line, rotation, "W1D", kMultipliers[static_cast<size_t>(multiplier)], size, y, x);
   appendModelGroup(line, model);
   appendParameterGroup(line, asciiUpper(level), mask, inputMode);
   line += UTF8Convert(d, data);
   endRecord(line, mode, amount);
-  return elements::appendRecord(d, line, caption::kQrM);
+  return putCommand(d, line, caption::kQrM);
 }
 
 int bar2dQrA(Driver& d, int x, int y, int rotation, char multiplier, int size, char incMode,
@@ -101,15 +99,15 @@ int bar2dQrA(Driver& d, int x, int y, int rotation, char multiplier, int size, c
       .that(multiplier != '0' && (isAsciiDigit(multiplier) || isAsciiLetter(multiplier)),
             err::kQrVariable)
       .that(mode.valid, err::kQrAMode)
-      .that(!mode.needsDigit() || elements::endsInDigit(platform::view16(data)), err::kQrANumeric);
+      .that(!mode.needsDigit() || endsInDigit(platform::view16(data)), err::kQrANumeric);
   if (int rc = checks.result()) return rc;
 
-  std::string& line = d.line_buf;
+  std::string line;
   line.clear();
-  appendHead(line, rotation, "W1d", multiplier, size, y, x);
+  appendQrHead(line, rotation, "W1d", multiplier, size, y, x);
   line += UTF8Convert(d, data);
   endRecord(line, mode, amount);
-  return elements::appendRecord(d, line, caption::kQrA);
+  return putCommand(d, line, caption::kQrA);
 }
 
 }  // namespace kova::symbols2d

@@ -5,8 +5,8 @@
 #include "codes/codes.h"
 #include "core/checks.h"
 #include "core/format.h"
+#include "core/record.h"
 #include "core/text.h"
-#include "elements/record.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"
 
@@ -14,7 +14,6 @@ namespace kova::symbols2d {
 
 namespace {
 
-constexpr int kMaxPosition = 9999;
 constexpr int kMaxSize = 999;
 constexpr unsigned kMaxDigit = 9;
 constexpr unsigned kMaxSegments = 22;
@@ -29,8 +28,7 @@ int bar2dRss(Driver& d, int x, int y, int rotation, int multiplier, int size, ch
   const bool expanded = type == kExpanded;
   if (int rc = Checks(d, caption::kRss)
                    .open()
-                   .that(inRange(x, 0, kMaxPosition), err::kRssVariable)
-                   .that(inRange(y, 0, kMaxPosition), err::kRssVariable)
+                   .position(x, y, err::kRssVariable)
                    .that(inRange(rotation, 1, 4), err::kRssVariable)
                    .that(atMostUnsigned(multiplier, kMaxDigit), err::kRssVariable)
                    .that(atMostUnsigned(typeDigit, kMaxDigit), err::kRssVariable)
@@ -45,8 +43,8 @@ int bar2dRss(Driver& d, int x, int y, int rotation, int multiplier, int size, ch
   const char digit = static_cast<char>('0' + multiplier);
   std::string sizeField;
   platform::appendDec3(sizeField, size);
-  std::string& line = d.line_buf;
-  line = elements::recordHead(rotation, "W1k", digit, digit, sizeField, y, x);
+  std::string line;
+  appendHead(line, {rotation, "W1k", digit, digit, sizeField, y, x});
   line += type;
   line += static_cast<char>('0' + typeDigit);
   line += "00";
@@ -57,7 +55,7 @@ int bar2dRss(Driver& d, int x, int y, int rotation, int multiplier, int size, ch
     line += toAnsi(d, platform::view16(second));
   }
   line += "\r\n";
-  return elements::appendRecord(d, line, caption::kRss);
+  return putCommand(d, line, caption::kRss);
 }
 
 }  // namespace kova::symbols2d

@@ -1,22 +1,19 @@
 #include "symbols2d/symbol_mode.h"
 
 #include "core/format.h"
+#include "core/text.h"
 
 namespace kova::symbols2d {
 
-char asciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 SymbolMode incrementMode(char letter) {
   SymbolMode mode;
-  mode.valid = elements::incrementOf(letter, mode.inc);
+  mode.valid = incrementOf(letter, mode.inc);
   return mode;
 }
 
 SymbolMode terminatedMode(char letter) {
   const char upper = asciiUpper(letter);
-  if (upper == 'T') return SymbolMode{true, true, elements::Increment::None};
+  if (upper == 'T') return SymbolMode{true, true, Increment::None};
   return incrementMode(upper);
 }
 
@@ -35,7 +32,7 @@ bool cutByTerminator(const SymbolMode& mode, int code, std::string_view data) {
 void endRecord(std::string& out, const SymbolMode& mode, int amount) {
   if (mode.terminator && amount != 0) out += static_cast<char>(amount);
   out += "\r\n";
-  out += elements::incrementLine(mode.inc, amount);
+  out += incrementLine(mode.inc, amount);
 }
 
 }  // namespace kova::symbols2d

@@ -7,23 +7,20 @@
 #include <string>
 #include <string_view>
 
-#include "elements/record.h"
+#include "core/record.h"
 
 namespace kova::symbols2d {
 
 struct SymbolMode {
   bool valid = false;
   bool terminator = false;
-  elements::Increment inc = elements::Increment::None;
+  Increment inc = Increment::None;
 
   // Modes A and C count the data's last digit up or down, so the data must end in a digit.
-  bool countsUp() const { return inc == elements::Increment::Up; }
-  bool countsDown() const { return inc == elements::Increment::Down; }
+  bool countsUp() const { return inc == Increment::Up; }
+  bool countsDown() const { return inc == Increment::Down; }
   bool needsDigit() const { return countsUp() || countsDown(); }
 };
-
-// Upper case for ASCII letters only; every other byte stays as it is.
-char asciiUpper(char c);
 
 // A, B, C, D, N as they stand (upper case only); any other letter is not valid.
 SymbolMode incrementMode(char letter);

@@ -1,15 +1,15 @@
-#include "elements/record.h"
+#include "core/record.h"
 
 #include <cstring>
 
 #include "core/checks.h"
-#include "core/errors.h"
+#include "core/commands.h"
 #include "core/format.h"
 #include "core/text.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"
 
-namespace kova::elements {
+namespace kova {
 
 namespace {
 
@@ -38,36 +38,21 @@ char multiplierChar(int v) {
   return v < 10 ? static_cast<char>('0' + v) : static_cast<char>(v + 55);
 }
 
-void appendRecordHead(std::string& line, int rotation, std::string_view type, char hmul, char vmul,
-                      std::string_view size, int y, int x) {
-  // Assembled in one small area and appended at once: records are built by the thousand.
-  char head[64];
-  if (type.size() + size.size() > sizeof head - 12) {
-    line += static_cast<char>('0' + rotation);
-    line += type;
-    line += hmul;
-    line += vmul;
-    line += size;
-    platform::appendDec4(line, y);
-    platform::appendDec4(line, x);
-    return;
-  }
-  char* p = head;
-  *p++ = static_cast<char>('0' + rotation);
-  for (char c : type) *p++ = c;
-  *p++ = hmul;
-  *p++ = vmul;
-  for (char c : size) *p++ = c;
-  p = platform::writeDec4(p, y);
-  p = platform::writeDec4(p, x);
-  line.append(head, static_cast<size_t>(p - head));
+char* writeHead(char* p, const RecordHead& h) {
+  *p++ = static_cast<char>('0' + h.rotation);
+  copyBytes(reinterpret_cast<uint8_t*>(p), h.type.data(), h.type.size());
+  p += h.type.size();
+  *p++ = h.hmul;
+  *p++ = h.vmul;
+  copyBytes(reinterpret_cast<uint8_t*>(p), h.size.data(), h.size.size());
+  p += h.size.size();
+  return platform::writeDec4(platform::writeDec4(p, h.y), h.x);
 }
 
-std::string recordHead(int rotation, std::string_view type, char hmul, char vmul,
-                       std::string_view size, int y, int x) {
-  std::string head;
-  appendRecordHead(head, rotation, type, hmul, vmul, size, y, x);
-  return head;
+void appendHead(std::string& out, const RecordHead& h) {
+  const size_t at = out.size();
+  out.resize(at + h.length());
+  writeHead(out.data() + at, h);
 }
 
 bool incrementOf(char mode, Increment& out) {
@@ -105,9 +90,9 @@ bool endsInDigit(std::u16string_view data) {
   return !data.empty() && data.back() >= u'0' && data.back() <= u'9';
 }
 
-int appendRecord(Driver& d, std::string_view before, const RecordFields& f, std::string_view data,
-                 std::string_view after, const wchar_t* caption) {
-  const size_t n = before.size() + f.type.size() + f.size.size() + data.size() + after.size() + 13;
+int putRecord(Driver& d, std::string_view before, const RecordHead& head, std::string_view data,
+              std::string_view after, const wchar_t* caption) {
+  const size_t n = before.size() + head.length() + data.size() + 2 + after.size();
   uint8_t* p = d.command_buf.tail(n);
   if (!p) return d.fail(d.isOpen() ? err::kBufferFull : err::kNotOpened, caption);
   auto put = [&p](std::string_view s) {
@@ -115,38 +100,13 @@ int appendRecord(Driver& d, std::string_view before, const RecordFields& f, std:
     p += s.size();
   };
   put(before);
-  *p++ = static_cast<uint8_t>('0' + f.rotation);
-  put(f.type);
-  *p++ = static_cast<uint8_t>(f.hmul);
-  *p++ = static_cast<uint8_t>(f.vmul);
-  put(f.size);
-  char* digits = reinterpret_cast<char*>(p);
-  platform::writeDec4(platform::writeDec4(digits, f.y), f.x);
-  p += 8;
+  p = reinterpret_cast<uint8_t*>(writeHead(reinterpret_cast<char*>(p), head));
   put(data);
   *p++ = '\r';
   *p++ = '\n';
   put(after);
   d.command_buf.commit(n);
   return 0;
-}
-
-int appendRecord(Driver& d, std::string_view record, const wchar_t* caption) {
-  return putCommand(d, record, caption);
-}
-
-char asciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char asciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool hasLineBreak(std::u16string_view text) {
-  for (char16_t c : text)
-    if (c == u'\r' || c == u'\n') return true;
-  return false;
 }
 
 namespace {
@@ -177,21 +137,19 @@ Checks& fieldDataChecks(Checks& checks, const FieldData& f, const Failure& bad) 
       .that(!hasLineBreak(platform::view16(f.text)), bad);
 }
 
-int putFieldRecord(Driver& d, const FieldData& f, std::string_view head, const wchar_t* caption) {
+int putFieldRecord(Driver& d, const FieldData& f, const RecordHead& head, const wchar_t* caption) {
   const std::string name = toLatin1(platform::view16(f.name));
   const std::string data = f.usesData() ? toAnsi(d, platform::view16(f.data)) : std::string();
-  d.line_buf = definitionLine(f, name);
-  d.line_buf += head;
-  if (f.kind == 0 || f.dataFirst) d.line_buf += data;
+  std::string part;
+  if (f.kind == 0 || f.dataFirst) part += data;
   if (f.kind == 3 || f.kind == 4) {
-    d.line_buf += "\x02T";
-    d.line_buf += data;
+    part += cmd::kFieldCommand;
+    part += data;
   } else if (f.kind != 0) {
-    d.line_buf += '@';
-    d.line_buf += name;
+    part += '@';
+    part += name;
   }
-  d.line_buf += "\r\n";
-  return appendRecord(d, d.line_buf, caption);
+  return putRecord(d, definitionLine(f, name), head, part, {}, caption);
 }
 
-}  // namespace kova::elements
+}  // namespace kova
