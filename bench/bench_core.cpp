@@ -13,7 +13,7 @@
 #include "core/append.h"
 #include "core/connection.h"
 #include "core/job.h"
-#include "elements/record.h"
+#include "core/record.h"
 #include "elements/text.h"
 #include "platform/unicode.h"
 #include "ratio.h"
@@ -28,8 +28,7 @@ constexpr int kRecordsPerJob = 20;
 // One text record of a label: rotation 1, font 2, multipliers 1, at a position, with data.
 // Built by the library's record writer, as every element does after checking its arguments.
 void addRecord(Driver& d, int i) {
-  elements::appendRecord(d, {}, {1, "2", '1', '1', "000", 20 + i, 10 + i}, "ITEM-0000", {},
-                         L"bench");
+  putRecord(d, {}, {1, "2", '1', '1', "000", 20 + i, 10 + i}, "ITEM-0000", {}, L"bench");
 }
 
 // The same record as a host adds it, through the text function: arguments checked, the UTF-16
