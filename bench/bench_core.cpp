@@ -105,7 +105,7 @@ void AppendGraphics(benchmark::State& state) {
     test::RecordingDriver t;
     core::createPrn(t.d, 0, u"bench");
     for (int i = 0; i < count; ++i) AppendToSend(t.d, graphic);
-    benchmark::DoNotOptimize(t.d.send_buf.block);
+    benchmark::DoNotOptimize(t.d.send_buf.data());
   }
   state.SetItemsProcessed(state.iterations() * count);
 }
@@ -159,7 +159,7 @@ void BigJobThroughTcpPort(benchmark::State& state) {
   const std::string body(kBigJob, 'x');
   for (auto _ : state) {
     state.PauseTiming();
-    d.send_buf.len = 0;
+    d.send_buf.clear();
     AppendToSend(d, body);
     state.ResumeTiming();
     if (core::printOut(d, 0, 1, 1, 1, 1) != 0) state.SkipWithError("short write");

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/connection.h"
+#include "fonts/fonts_state.h"
 #include "fonts/soft_font.h"
 #include "fonts/text_render.h"
 #include "fonts/truetype_text.h"
@@ -120,9 +121,9 @@ void makeSoftFont94(benchmark::State& state, bool cold) {
       state.SkipWithError("K_Make_SoftFont failed");
       break;
     }
-    t.d.send_buf.len = 0;
+    t.d.send_buf.clear();
     t.d.command_buf.clear();
-    if (cold) t.d.fonts.glyphs.clear();
+    if (cold) fonts::state(t.d).glyphs.clear();
   }
 }
 void MakeSoftFont94(benchmark::State& state) {
@@ -146,7 +147,7 @@ void renderLine40(benchmark::State& state, bool cold) {
       break;
     }
     benchmark::DoNotOptimize(image.rows.data());
-    if (cold) d.fonts.glyphs.clear();
+    if (cold) fonts::state(d).glyphs.clear();
   }
 }
 void RenderLine40(benchmark::State& state) {
@@ -162,7 +163,7 @@ BENCHMARK(RenderLine40Cold)->Unit(benchmark::kMicrosecond);
 void PrnTextTrueTypeUni40(benchmark::State& state) {
   test::RecordingDriver t;
   core::createPrn(t.d, 0, u"bench");
-  const uint32_t sent = t.d.send_buf.len;
+  const uint32_t sent = t.d.send_buf.len();
   const uint32_t placed = t.d.command_buf.len();
   for (auto _ : state) {
     if (fonts::prnTextTrueTypeUni(t.d, 10, 10, -kLinePpem, kFamily, 1, 400, 0, 0, 0, "TT1", kLine,
@@ -170,8 +171,8 @@ void PrnTextTrueTypeUni40(benchmark::State& state) {
       state.SkipWithError("K_Prn_Text_TrueType_Uni failed");
       break;
     }
-    benchmark::DoNotOptimize(t.d.send_buf.block);
-    t.d.send_buf.len = sent;
+    benchmark::DoNotOptimize(t.d.send_buf.data());
+    t.d.send_buf.rollback(sent);
     t.d.command_buf.truncate(placed);
   }
 }

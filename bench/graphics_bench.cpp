@@ -44,15 +44,15 @@ void BM_BmpFileToDownload(benchmark::State& state) {
   core::createPrn(d, 0, u"bench");
   const std::u16string path(g_bmp.begin(), g_bmp.end());
   for (auto _ : state) {
-    d.send_buf.len = 0;
+    d.send_buf.clear();
     d.command_buf.clear();
     if (graphics::getGraphicColorBMP(d, 0, 0, 1, 'B', path.c_str()) != 0) {
       state.SkipWithError("the BMP file could not be read");
       break;
     }
-    benchmark::DoNotOptimize(d.send_buf.block);
+    benchmark::DoNotOptimize(d.send_buf.data());
   }
-  state.counters["download_bytes"] = d.send_buf.len;
+  state.counters["download_bytes"] = d.send_buf.len();
 }
 
 void BM_PillowBmpToPcx(benchmark::State& state) {

@@ -7,11 +7,12 @@
 #include "core/driver.h"
 #include "graphics/bmp_reader.h"
 #include "graphics/colour_bmp.h"
+#include "graphics/graphics_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static kova::Driver d;
   // Keep canvases small, so that the fuzzer spends its time on the parser.
-  d.graphics.canvas_pixel_limit = uint64_t{1} << 18;
+  graphics::state(d).canvas_pixel_limit = uint64_t{1} << 18;
   // A copy of its own, so that a read past the input's end is seen.
   const std::vector<uint8_t> file(data, data + size);
   kova::graphics::BmpPicture picture;

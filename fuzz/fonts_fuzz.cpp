@@ -83,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
   }
   kova::fonts::makeSoftFont(*d, 0, 0, 1, 100, 1, 1, 203, f, text.c_str(), 1);
-  d->send_buf.len = 0;
-  d->graph_buf.len = 0;
+  d->send_buf.clear();
+  d->graph_buf.clear();
   d->command_buf.clear();
   return 0;
 }

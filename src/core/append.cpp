@@ -19,16 +19,18 @@ int appendTo(Driver& d, GrowingBuffer& buf, const void* bytes, size_t count) {
   if (count > std::numeric_limits<uint32_t>::max())
     return d.fail(err::kMemoryAlloc, caption::kWriteToBuffer);
   uint32_t add = static_cast<uint32_t>(count);
-  if (int rc = On_WriteToBuffer(d, buf.len, add, buf.cap, buf.block)) return rc;
-  std::memcpy(buf.block + buf.len, bytes, add);
-  buf.len += add;
+  if (int rc = On_WriteToBuffer(d, buf, add)) return rc;
+  std::memcpy(buf.end(), bytes, add);
+  buf.commit(add);
   return 0;
 }
 
 }  // namespace
 
-int On_WriteToBuffer(Driver& d, uint32_t len, uint32_t add, uint32_t& cap, uint8_t*& block) {
-  const uint64_t needed = static_cast<uint64_t>(len) + add;
+int On_WriteToBuffer(Driver& d, GrowingBuffer& buf, uint32_t add) {
+  uint32_t& cap = buf.cap_;
+  uint8_t*& block = buf.block_;
+  const uint64_t needed = static_cast<uint64_t>(buf.len_) + add;
   if (needed <= cap) return 0;
   const uint64_t limit = std::min<uint64_t>(d.growing_limit, std::numeric_limits<uint32_t>::max());
   if (needed > limit) return d.fail(err::kMemoryAlloc, caption::kWriteToBuffer);

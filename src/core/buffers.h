@@ -10,26 +10,49 @@
 namespace kova {
 
 // A growing buffer. Its block grows geometrically and is kept between jobs; only an open or a
-// close releases it. Lengths and capacities are 32-bit, as the port interface counts them.
-struct GrowingBuffer {
-  uint8_t* block = nullptr;
-  uint32_t len = 0;
-  uint32_t cap = 0;
+// close releases it. Lengths and capacities are 32-bit, as the port interface counts them. It
+// grows only through On_WriteToBuffer, and its length goes back only to a mark taken earlier.
+class GrowingBuffer {
+ public:
+  // A length to go back to.
+  using Mark = uint32_t;
 
   GrowingBuffer() = default;
   GrowingBuffer(const GrowingBuffer&) = delete;
   GrowingBuffer& operator=(const GrowingBuffer&) = delete;
   ~GrowingBuffer() { release(); }
 
-  void release() {
-    std::free(block);
-    block = nullptr;
-    len = 0;
-    cap = 0;
-  }
+  uint32_t len() const { return len_; }
+  uint32_t capacity() const { return cap_; }
+  const uint8_t* data() const { return block_; }
   std::string_view view() const {
-    return block ? std::string_view(reinterpret_cast<const char*>(block), len) : std::string_view();
+    return block_ ? std::string_view(reinterpret_cast<const char*>(block_), len_)
+                  : std::string_view();
   }
+
+  Mark mark() const { return len_; }
+  // Drops what was appended since the mark (a mark beyond the length changes nothing).
+  void rollback(Mark m) {
+    if (m < len_) len_ = m;
+  }
+  void clear() { len_ = 0; }
+  void release() {
+    std::free(block_);
+    block_ = nullptr;
+    len_ = 0;
+    cap_ = 0;
+  }
+
+  // Where the next bytes go: room made by On_WriteToBuffer; nothing counts until commit.
+  uint8_t* end() { return block_ + len_; }
+  void commit(uint32_t n) { len_ += n; }
+
+ private:
+  friend int On_WriteToBuffer(class Driver& d, GrowingBuffer& buf, uint32_t add);
+
+  uint8_t* block_ = nullptr;
+  uint32_t len_ = 0;
+  uint32_t cap_ = 0;
 };
 
 // A buffer of fixed size, allocated at open. A write that does not fit the room left is refused

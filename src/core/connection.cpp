@@ -18,12 +18,11 @@ bool selectionAccepted(int selection) {
   return inRange(selection, 0, 6) || inRange(selection, 10, 13);
 }
 
-// Step 1 of an open: forget the state of an earlier connection.
+// The first step of an open: forget the state of an earlier connection.
 void clearConnectionState(Driver& d) {
   d.job_number = 0;
   d.label_printed = 0;
-  d.graphics.onOpen();
-  d.elements.onOpen();
+  d.openComponents();
   d.send_buf.release();
   d.graph_buf.release();
   d.after_buf.clear();
@@ -35,8 +34,8 @@ int prepareBuffers(Driver& d, const wchar_t* caption) {
   if (!d.command_buf.allocate()) return d.fail(err::kCommandBufAlloc, caption);
   if (!d.set_buf.allocate()) return d.fail(err::kSetBufAlloc, caption);
   if (!d.after_buf.allocate()) return d.fail(err::kSetBufAlloc, caption);
-  AppendToSend(d, cmd::kOpenQueue);
-  d.set_buf.put(cmd::kLabelHead);
+  if (int rc = AppendToSend(d, cmd::kOpenQueue)) return rc;
+  if (!d.set_buf.put(cmd::kLabelHead)) return d.fail(err::kBufferFull, caption);
   return 0;
 }
 
@@ -94,9 +93,7 @@ void closePrn(Driver& d) {
   d.command_buf.release();
   d.set_buf.release();
   d.after_buf.release();
-  d.elements.onClose();
-  d.fonts.onClose();
-  d.graphics.onClose();
+  d.closeComponents();
 }
 
 int setPrncomportPC(Driver& d, int baud, int dataBits, int parity, int stopBits, int xonXoff,

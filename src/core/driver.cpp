@@ -17,6 +17,16 @@ Driver::~Driver() {
   ports.ChanClose();
 }
 
+void Driver::openComponents() {
+  for (auto& c : components_)
+    if (c) c->onOpen();
+}
+
+void Driver::closeComponents() {
+  for (auto& c : components_)
+    if (c) c->onClose();
+}
+
 void Driver::showMessage(const wchar_t* text, const wchar_t* caption, MessageStyle style) {
   if (message_handler_) {
     message_handler_(text, caption, static_cast<int>(style), message_user_);

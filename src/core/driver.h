@@ -9,9 +9,7 @@
 
 #include "codes/codes.h"
 #include "core/buffers.h"
-#include "elements/elements_state.h"
-#include "fonts/fonts_state.h"
-#include "graphics/graphics_state.h"
+#include "core/component.h"
 #include "kova/kova.h"
 #include "platform/codepage.h"
 #include "platform/port.h"
@@ -56,9 +54,16 @@ class Driver {
   int net_count = 0;
 
   // ---- component state
-  graphics::GraphicsState graphics;
-  elements::ElementsState elements;
-  fonts::FontsState fonts;
+  // The state of a component (a ComponentState with its slot as T::kSlot), made on first use.
+  template <typename T>
+  T& state() {
+    std::unique_ptr<ComponentState>& slot = components_[static_cast<int>(T::kSlot)];
+    if (!slot) slot = std::make_unique<T>();
+    return static_cast<T&>(*slot);
+  }
+  // Passes an open or a close on to every component state made so far.
+  void openComponents();
+  void closeComponents();
 
   // ---- platform
   platform::PortLibrary ports;
@@ -85,6 +90,7 @@ class Driver {
  private:
   void wireProgress();
 
+  std::unique_ptr<ComponentState> components_[static_cast<int>(ComponentSlot::Count)];
   KovaMessageHandler message_handler_ = nullptr;
   void* message_user_ = nullptr;
   KovaProgressHandler progress_handler_ = nullptr;

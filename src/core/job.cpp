@@ -36,7 +36,7 @@ size_t writePrintModeAndDLine(const Driver& d, long long dotsA, long long dotsB,
 
 // Commands queued to follow a label are dropped only once a job has carried them.
 void clearLabelState(Driver& d, bool afterSent) {
-  d.send_buf.len = 0;
+  d.send_buf.clear();
   d.command_buf.clear();
   d.set_buf.clear();
   d.set_buf.put(cmd::kLabelHead);
@@ -65,10 +65,10 @@ void appendOptionLines(const Driver& d, std::string& out) {
 }
 
 int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
-  const uint32_t sendBefore = d.send_buf.len;
+  const GrowingBuffer::Mark sendBefore = d.send_buf.mark();
   const uint32_t setBefore = d.set_buf.len();
   auto rollBack = [&](int code) {
-    d.send_buf.len = sendBefore;
+    d.send_buf.rollback(sendBefore);
     d.set_buf.truncate(setBefore);
     return code;
   };
@@ -85,13 +85,13 @@ int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
   if (rc) return rollBack(rc);
 
   ++d.job_number;
-  if (plan.graphLimit && d.graph_buf.len > plan.graphLimit)
+  if (plan.graphLimit && d.graph_buf.len() > plan.graphLimit)
     return rollBack(d.fail(err::kGraphicTooLarge, caption));
 
   const int mode = inRange(d.port_selection, 1, 3) ? 1 : 0;
   uint32_t written =
-      d.ports.ChanWrite(plan.context, d.job_number, d.send_buf.len, d.send_buf.block, mode);
-  if (written != d.send_buf.len) return rollBack(d.fail(err::kShortWrite, caption));
+      d.ports.ChanWrite(plan.context, d.job_number, d.send_buf.len(), d.send_buf.data(), mode);
+  if (written != d.send_buf.len()) return rollBack(d.fail(err::kShortWrite, caption));
 
   if (plan.clear == ClearRule::Always || d.label_printed == 1) clearLabelState(d, plan.withAfter);
   return 0;

@@ -6,7 +6,9 @@
 #include "codes/codes.h"
 #include "core/checks.h"
 #include "core/text.h"
+#include "elements/elements_state.h"
 #include "graphics/download.h"
+#include "graphics/pcx.h"
 #include "platform/unicode.h"
 
 namespace kova::elements {
@@ -31,7 +33,7 @@ int openChineseFont(Driver& d, const char* directory) {
                          err::kChineseFontVariable)
                    .result())
     return rc;
-  ElementsState& e = d.elements;
+  ElementsState& e = elements::state(d);
   e.closeFontFiles();
   for (int i = 0; i < ElementsState::kChineseFontFiles; ++i) {
     const std::string path = std::string(directory) + "/" + kFontFiles[i];
@@ -53,7 +55,7 @@ int prnTextChinese(Driver& d, int x, int y, int fontType, const char16_t* name, 
     return rc;
   const std::string narrow = toLatin1(platform::view16(name));
   return graphics::downloadAndPlace(d, graphics::moduleLetter(module), graphics::kPcxFormat, narrow,
-                                    d.graph_buf.view(), x, y, caption::kPrnTextChinese);
+                                    graphics::lastPicture(d), x, y, caption::kPrnTextChinese);
 }
 
 }  // namespace kova::elements

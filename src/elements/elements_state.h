@@ -3,9 +3,12 @@
 
 #include <cstdio>
 
+#include "core/driver.h"
+
 namespace kova::elements {
 
-struct ElementsState {
+struct ElementsState : ComponentState {
+  static constexpr ComponentSlot kSlot = ComponentSlot::Elements;
   static constexpr int kChineseFontFiles = 7;
   std::FILE* chinese_font_files[kChineseFontFiles] = {};
 
@@ -15,10 +18,14 @@ struct ElementsState {
       f = nullptr;
     }
   }
-  ~ElementsState() { closeFontFiles(); }
+  ~ElementsState() override { closeFontFiles(); }
   // An open closes the files of an earlier connection rather than leaking them.
-  void onOpen() { closeFontFiles(); }
-  void onClose() { closeFontFiles(); }
+  void onOpen() override { closeFontFiles(); }
+  void onClose() override { closeFontFiles(); }
 };
+
+inline ElementsState& state(Driver& d) {
+  return d.state<ElementsState>();
+}
 
 }  // namespace kova::elements

@@ -9,6 +9,7 @@
 #include "graphics/context.h"
 #include "graphics/dib.h"
 #include "graphics/download.h"
+#include "graphics/graphics_state.h"
 #include "graphics/pcx.h"
 
 namespace kova::elements {
@@ -41,10 +42,11 @@ int On_Get_Pattern(Driver& d, int shape, int width, int height, int thickness, i
   if (thickness < 0) return d.fail(err::kPatternThickness, caption::kGetPattern);
   if (int rc = graphics::ensureContext(d)) return rc;
   const int w = (width + 7) & ~7;
-  if (static_cast<uint64_t>(w) * static_cast<uint64_t>(height) > d.graphics.canvas_pixel_limit)
+  if (static_cast<uint64_t>(w) * static_cast<uint64_t>(height) >
+      graphics::state(d).canvas_pixel_limit)
     return d.fail(err::kMemoryAlloc, caption::kGetPattern);
   try {
-    graphics::Canvas canvas(*d.graphics.printer_dc, w, height);
+    graphics::Canvas canvas(*graphics::state(d).printer_dc, w, height);
     canvas.fill(graphics::kWhite);
     if (shape == kPatternEllipse) {
       canvas.ellipse(0, 0, width, height, thickness, flag != 0);

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/driver.h"
+
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
 struct _FcConfig;
@@ -45,7 +47,9 @@ struct CachedGlyph {
   int pitch = 0, width = 0, rows = 0, left = 0, top = 0, advance = 0;
 };
 
-struct FontsState {
+struct FontsState : ComponentState {
+  static constexpr ComponentSlot kSlot = ComponentSlot::Fonts;
+
   // The glyph cache is emptied when its pictures pass this many bytes.
   static constexpr size_t kGlyphCacheBytes = 16u << 20;
 
@@ -62,13 +66,17 @@ struct FontsState {
   FontsState() = default;
   FontsState(const FontsState&) = delete;
   FontsState& operator=(const FontsState&) = delete;
-  ~FontsState() { release(); }
+  ~FontsState() override { release(); }
 
   // A close releases the open faces (and their font files) and the drawn glyphs; the
   // fontconfig configuration, which takes milliseconds to load, and the look-ups stay.
-  void onClose() { releaseFaces(); }
+  void onClose() override { releaseFaces(); }
   void releaseFaces();
   void release();
 };
+
+inline FontsState& state(Driver& d) {
+  return d.state<FontsState>();
+}
 
 }  // namespace kova::fonts

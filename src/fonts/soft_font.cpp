@@ -11,6 +11,8 @@
 #include "core/text.h"
 #include "fonts/bytes.h"
 #include "fonts/face.h"
+#include "fonts/fonts_state.h"
+#include "graphics/pcx.h"
 #include "platform/digits.h"
 #include "platform/unicode.h"
 
@@ -197,7 +199,7 @@ int makeSoftFont(Driver& d, int x, int y, int rotation, int fontNumber, int hmul
       .text(text, err::kSoftFontParameter);
   if (int rc = checks.result()) return rc;
 
-  d.graph_buf.len = 0;
+  graphics::forgetPicture(d);
   KOVA_LOGFONTW scaled = font;
   scaled.lfHeight = scaleHeight(font.lfHeight, resolution);
 
@@ -205,8 +207,8 @@ int makeSoftFont(Driver& d, int x, int y, int rotation, int fontNumber, int hmul
   const std::u16string_view face(font.lfFaceName,
                                  static_cast<size_t>(faceEnd - std::begin(font.lfFaceName)));
   Font f;
-  bool made =
-      f.open(d.fonts, {face, font.lfWeight, font.lfItalic != 0, scaled.lfHeight, font.lfWidth});
+  bool made = f.open(fonts::state(d),
+                     {face, font.lfWeight, font.lfItalic != 0, scaled.lfHeight, font.lfWidth});
   if (made) {
     const TextMetrics& m = f.metrics();
     made =
@@ -219,7 +221,7 @@ int makeSoftFont(Driver& d, int x, int y, int rotation, int fontNumber, int hmul
     if (wanted[c]) made = appendGlyph(d, f, font, c, canvas);
   if (!made) return d.fail(err::kSoftFontMaking, caption::kMakeSoftFont);
 
-  if (d.send_buf.len >= kSoftFontSendLimit)
+  if (d.send_buf.len() >= kSoftFontSendLimit)
     return d.fail(err::kSendBufFull, caption::kMakeSoftFont);
   if (int rc = AppendToGraph(d, cmd::kCrLf)) return rc;
   const uint32_t commandLen = d.command_buf.len();
@@ -227,12 +229,12 @@ int makeSoftFont(Driver& d, int x, int y, int rotation, int fontNumber, int hmul
           appendTextRecord(d, x, y, rotation, fontNumber, hmul, vmul, text, caption::kMakeSoftFont))
     return rc;
   int rc = module == 2 ? AppendToGraph(d, cmd::kSoftFontToModuleB) : 0;
-  if (rc == 0) rc = AppendToSend(d, d.graph_buf.block, d.graph_buf.len);
+  if (rc == 0) rc = AppendToSend(d, d.graph_buf.data(), d.graph_buf.len());
   if (rc) {
     d.command_buf.truncate(commandLen);
     return rc;
   }
-  d.graph_buf.len = 0;
+  graphics::forgetPicture(d);
   return 0;
 }
 

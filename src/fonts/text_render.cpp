@@ -6,6 +6,7 @@
 #include "codes/codes.h"
 #include "core/checks.h"
 #include "fonts/face.h"
+#include "fonts/fonts_state.h"
 #include "platform/unicode.h"
 #include "platform/user_folder.h"
 
@@ -59,7 +60,7 @@ int On_FontToGraphicFile(Driver& d, std::u16string_view text, const RendererArgs
   Font font;
   FontRequest request{platform::view16(args.face), args.weight, args.italic == 1, args.height,
                       args.width};
-  if (!font.open(d.fonts, request)) return refuse();
+  if (!font.open(fonts::state(d), request)) return refuse();
 
   // Lay the glyphs out along the pen; the picture spans the advances and any overhanging ink.
   std::vector<uint8_t> pool;

@@ -11,6 +11,7 @@
 #include "graphics/context.h"
 #include "graphics/dib.h"
 #include "graphics/download.h"
+#include "graphics/graphics_state.h"
 #include "graphics/pcx.h"
 #include "platform/unicode.h"
 
@@ -90,7 +91,7 @@ int On_Text_TrueType_Box(Driver& d, int x0, int y0, int x1, int y1, const Render
       .that(inRange(w, 1, graphics::kMaxPictureSide) && inRange(h, 1, graphics::kMaxPictureSide),
             err::kTrueTypeVariable);
   if (int rc = checks.result()) return rc;
-  if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > d.graphics.canvas_pixel_limit)
+  if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > graphics::state(d).canvas_pixel_limit)
     return d.fail(err::kMemoryAlloc, caption::kTextTrueType);
   if (int rc = graphics::ensureContext(d)) return rc;
   MonoImage picture;
@@ -105,7 +106,8 @@ int On_Text_TrueType_Box(Driver& d, int x0, int y0, int x1, int y1, const Render
   dib.rows = picture.rows.data();
   dib.stride = static_cast<uint32_t>(picture.stride);
   try {
-    graphics::Canvas canvas(*d.graphics.printer_dc, static_cast<int>(w), static_cast<int>(h));
+    graphics::Canvas canvas(*graphics::state(d).printer_dc, static_cast<int>(w),
+                            static_cast<int>(h));
     canvas.fill(graphics::kWhite);
     canvas.stretchDIB(dib, canvas.width(), canvas.height());
     // The rows go to the encoder as read back: the fill bits carry no pixels.

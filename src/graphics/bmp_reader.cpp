@@ -11,6 +11,7 @@
 
 #include "codes/codes.h"
 #include "graphics/colour_bmp.h"
+#include "graphics/graphics_state.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {
@@ -87,7 +88,7 @@ int readBmp(Driver& d, const uint8_t* file, uint64_t size, BmpPicture& out) {
   const uint64_t height = static_cast<uint64_t>(std::llabs(static_cast<long long>(info.height)));
   const uint64_t canvasWidth = (width + 7) & ~uint64_t{7};
   if (width > kMaxPictureSide || height > kMaxPictureSide ||
-      canvasWidth * height > d.graphics.canvas_pixel_limit)
+      canvasWidth * height > graphics::state(d).canvas_pixel_limit)
     return fail(err::kBmpMemory);
 
   const uint32_t tableBytes = maskBytes(info) + colourTableBytes(info);

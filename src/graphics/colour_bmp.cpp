@@ -11,6 +11,7 @@
 #include "graphics/canvas.h"
 #include "graphics/context.h"
 #include "graphics/download.h"
+#include "graphics/graphics_state.h"
 #include "graphics/pcx.h"
 #include "platform/unicode.h"
 
@@ -36,11 +37,11 @@ int On_DrawDIBToPCX(Driver& d, const Dib& dib, int width, int height) {
   const bool stretch = width != 0 || height != 0;
   const int w = roundUp8(stretch ? width : dib.width);
   const int h = stretch ? height : dib.height;
-  if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > d.graphics.canvas_pixel_limit)
+  if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > graphics::state(d).canvas_pixel_limit)
     return d.fail(err::kMemoryAlloc, kDrawDibCaption);
   try {
     if (stretch) {
-      Canvas canvas(*d.graphics.printer_dc, w, h);
+      Canvas canvas(*graphics::state(d).printer_dc, w, h);
       canvas.fill(kWhite);
       canvas.stretchDIB(dib, width, height);
       return On_BitmapToPCX(d, canvas);
@@ -52,7 +53,7 @@ int On_DrawDIBToPCX(Driver& d, const Dib& dib, int width, int height) {
     img.height = h;
     img.stride = monoStride(w);
     img.rows.resize(static_cast<size_t>(img.stride) * h);
-    Canvas band(*d.graphics.printer_dc, w, std::min(h, kBandRows));
+    Canvas band(*graphics::state(d).printer_dc, w, std::min(h, kBandRows));
     // The picture never draws the columns added to reach a multiple of 8: white once is enough.
     band.fill(kWhite);
     for (int y = 0; y < h; y += kBandRows) {

@@ -4,6 +4,7 @@
 
 #include "codes/codes.h"
 #include "core/checks.h"
+#include "graphics/graphics_state.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {
@@ -13,7 +14,7 @@ constexpr int kMaxDpi = 9600;
 }  // namespace
 
 int On_CreatePrinterDC(Driver& d) {
-  GraphicsState& g = d.graphics;
+  GraphicsState& g = graphics::state(d);
   if (g.printer_dc) return err::kContextSet.code;
   g.printer_dc_by_host = false;
   g.own_dc.reset(new (std::nothrow) Context{});
@@ -23,11 +24,11 @@ int On_CreatePrinterDC(Driver& d) {
 }
 
 int ensureContext(Driver& d) {
-  return d.graphics.printer_dc ? 0 : On_CreatePrinterDC(d);
+  return graphics::state(d).printer_dc ? 0 : On_CreatePrinterDC(d);
 }
 
 int setPrinterDC(Driver& d, void* dc) {
-  GraphicsState& g = d.graphics;
+  GraphicsState& g = graphics::state(d);
   g.printer_dc = static_cast<Context*>(dc);
   g.printer_dc_by_host = dc != nullptr;
   return dc ? 1 : 0;
@@ -40,7 +41,7 @@ Context* createPrinterDC(int dpi) {
 
 void deletePrinterDC(Driver& d, Context* dc) {
   if (!dc) return;
-  GraphicsState& g = d.graphics;
+  GraphicsState& g = graphics::state(d);
   if (g.printer_dc == dc) {
     g.printer_dc = nullptr;
     g.printer_dc_by_host = false;
@@ -54,8 +55,8 @@ int setBMPSave(Driver& d, int save, const char16_t* name) {
                    .nonEmpty(name, err::kBmpSave)
                    .result())
     return rc;
-  d.graphics.bmp_save_name = platform::view16(name);
-  d.graphics.bmp_save = save;
+  graphics::state(d).bmp_save_name = platform::view16(name);
+  graphics::state(d).bmp_save = save;
   return 0;
 }
 

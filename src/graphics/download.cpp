@@ -39,10 +39,10 @@ int downloadAndPlace(Driver& d, char module, char format, std::string_view name,
   const std::string record = placementRecord(x, y, name);
   if (!d.command_buf.fits(record.size())) return d.fail(err::kBufferFull, caption);
   std::string line = downloadHead(module, format, name);
-  const uint32_t before = d.send_buf.len;
+  const GrowingBuffer::Mark before = d.send_buf.mark();
   if (AppendToSend(d, line) || AppendToSend(d, image)) {
     // A placement without its download would print nothing or an old graphic.
-    d.send_buf.len = before;
+    d.send_buf.rollback(before);
     return err::kMemoryAlloc.code;
   }
   return putCommand(d, record, caption);

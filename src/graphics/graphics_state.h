@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "core/driver.h"
 #include "graphics/canvas.h"
 
 namespace kova::graphics {
 
-struct GraphicsState {
+struct GraphicsState : ComponentState {
+  static constexpr ComponentSlot kSlot = ComponentSlot::Graphics;
+
   // The context every canvas is made compatible with: the host's, or the library's own.
   Context* printer_dc = nullptr;
   bool printer_dc_by_host = false;
@@ -20,21 +23,28 @@ struct GraphicsState {
   // Largest canvas, in pixels, that a picture may need; larger ones are refused. Tests and
   // the fuzz target lower it.
   uint64_t canvas_pixel_limit = uint64_t{1} << 27;
+  // True while graph_buf holds a whole picture of the last encoding (not one cut short).
+  bool picture_complete = false;
 
   // An open forgets the context and switches the BMP copy off.
-  void onOpen() {
+  void onOpen() override {
+    picture_complete = false;
     printer_dc = nullptr;
     printer_dc_by_host = false;
     own_dc.reset();
     bmp_save = 0;
   }
   // A close releases a context the library made.
-  void onClose() {
+  void onClose() override {
     if (!printer_dc_by_host) {
       printer_dc = nullptr;
       own_dc.reset();
     }
   }
 };
+
+inline GraphicsState& state(Driver& d) {
+  return d.state<GraphicsState>();
+}
 
 }  // namespace kova::graphics

@@ -7,6 +7,7 @@
 #include "codes/codes.h"
 #include "core/append.h"
 #include "core/commands.h"
+#include "graphics/graphics_state.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {
@@ -16,8 +17,8 @@ namespace {
 constexpr int kResolution = 3;
 constexpr uint32_t kBmpPixelsPerMetre = 120;
 
-void writeBmpCopy(const Driver& d, const MonoImage& img) {
-  const std::string path = platform::utf16ToUtf8(d.graphics.bmp_save_name);
+void writeBmpCopy(Driver& d, const MonoImage& img) {
+  const std::string path = platform::utf16ToUtf8(graphics::state(d).bmp_save_name);
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "w+b"), &std::fclose);
   // The copy is a convenience: an encoding goes on when it cannot be written.
   if (!f) return;
@@ -71,16 +72,26 @@ std::string monoBmpHeader(int w, int h, uint32_t s) {
 int On_DIBToPCX(Driver& d, const InfoHeader& info, const uint8_t* rows) {
   const int w = info.width, h = info.height;
   const uint32_t s = info.sizeImage / static_cast<uint32_t>(h);
-  d.graph_buf.len = 0;
+  forgetPicture(d);
   if (AppendToGraph(d, pcxHeader(w, h, s))) return 0;
   GrowingBuffer& g = d.graph_buf;
   // Top row of the picture first, that is the last row in memory. Each row is packed straight
   // into the room after graph_buf's content, 2 x s bytes being the most a row can need.
   for (int y = h - 1; y >= 0; --y) {
-    if (On_WriteToBuffer(d, g.len, 2 * s, g.cap, g.block)) return 0;
-    g.len += On_PackPCXRow(rows + static_cast<size_t>(y) * s, s, g.block + g.len);
+    if (On_WriteToBuffer(d, g, 2 * s)) return 0;
+    g.commit(On_PackPCXRow(rows + static_cast<size_t>(y) * s, s, g.end()));
   }
+  graphics::state(d).picture_complete = true;
   return 1;
+}
+
+std::string_view lastPicture(Driver& d) {
+  return graphics::state(d).picture_complete ? d.graph_buf.view() : std::string_view();
+}
+
+void forgetPicture(Driver& d) {
+  d.graph_buf.clear();
+  graphics::state(d).picture_complete = false;
 }
 
 int On_BitmapToPCX(Driver& d, const Canvas& canvas) {
@@ -96,7 +107,7 @@ int encodeReadBack(Driver& d, MonoImage& img) {
     std::memset(row + r, 0xFF, img.stride - r);
     if (rest) row[r - 1] &= static_cast<uint8_t>(0xFF << (8 - rest));
   }
-  if (d.graphics.bmp_save == 1) writeBmpCopy(d, img);
+  if (graphics::state(d).bmp_save == 1) writeBmpCopy(d, img);
   InfoHeader info;
   info.width = img.width;
   info.height = img.height;

@@ -28,6 +28,12 @@ std::string monoBmpHeader(int w, int h, uint32_t s);
 // holds an unfinished image).
 int On_DIBToPCX(Driver& d, const InfoHeader& info, const uint8_t* rows);
 
+// The PCX image of the last encoding that finished: what graph_buf holds, or nothing when the
+// last encoding was cut short or graph_buf was emptied since.
+std::string_view lastPicture(Driver& d);
+// Empties graph_buf (its room is used for other work).
+void forgetPicture(Driver& d);
+
 // Reads the canvas back as a 1-bit image (fill bytes 0xFF, fill bits of the last data byte
 // cleared), writes the BMP copy when it is switched on, and encodes the image into graph_buf.
 // 0, or 3070 when graph_buf could not grow.

@@ -65,7 +65,7 @@ TEST_F(ImageSymbols, Pdf417ReachesThePrinterAsADecodablePicture) {
       {29, 31, 9, u"0123456789ABCDEFGHIJ", "0123456789ABCDEFGHIJ"},
   };
   for (const Case& c : cases) {
-    t.d.send_buf.len = 0;
+    t.d.send_buf.clear();
     t.d.command_buf.clear();
     ASSERT_EQ(
         symbols2d::bar2dPdf417Mvel(t.d, 1, 30, 40, test::pdf417Desc(c.rows, c.columns, c.security),
@@ -95,7 +95,7 @@ TEST_F(ImageSymbols, MaxiCodeReachesThePrinterAsADecodablePicture) {
       {4, "", 0, 0, u"Mode four message", "Mode four message"},
   };
   for (const Case& c : cases) {
-    t.d.send_buf.len = 0;
+    t.d.send_buf.clear();
     ASSERT_EQ(symbols2d::bar2dMaxiMvel(t.d, 2, 10, 10,
                                        test::maxiDesc(c.mode, c.postal, c.country, c.service), 0, 0,
                                        c.data, "Lbl"),

@@ -21,16 +21,16 @@ TEST(GrowingBuffer, AppendsKeepEarlierBytesAndGrowGeometrically) {
   ASSERT_EQ(core::createPrn(t.d, 0, u"p"), 0);
   EXPECT_EQ(t.d.send_buf.view(), "\x02Q\r\n");
   EXPECT_EQ(AppendToSend(t.d, "", 0), 0);
-  EXPECT_EQ(t.d.send_buf.len, 4u);
+  EXPECT_EQ(t.d.send_buf.len(), 4u);
   std::string expected = "\x02Q\r\n";
   unsigned grows = 0;
-  uint32_t cap = t.d.send_buf.cap;
+  uint32_t cap = t.d.send_buf.capacity();
   for (int i = 0; i < 20000; ++i) {
     std::string chunk(1 + i % 7, static_cast<char>('a' + i % 26));
     ASSERT_EQ(AppendToSend(t.d, chunk), 0);
     expected += chunk;
-    if (t.d.send_buf.cap != cap) ++grows;
-    cap = t.d.send_buf.cap;
+    if (t.d.send_buf.capacity() != cap) ++grows;
+    cap = t.d.send_buf.capacity();
   }
   EXPECT_EQ(t.d.send_buf.view(), expected);
   EXPECT_LE(grows, 12u);  // doubling: about log2(80000 / 256) growths, not one an append
@@ -42,16 +42,16 @@ TEST(GrowingBuffer, FailedGrowthKeepsTheBufferAndReports) {
   m.attach(t.d);
   t.d.debug_dialog = 1;
   ASSERT_EQ(core::createPrn(t.d, 0, u"p"), 0);
-  t.d.growing_limit = t.d.send_buf.cap;  // the block may not grow any more
-  const uint8_t* block = t.d.send_buf.block;
-  EXPECT_EQ(AppendToSend(t.d, std::string(t.d.send_buf.cap, 'x')), 3070);
+  t.d.growing_limit = t.d.send_buf.capacity();  // the block may not grow any more
+  const uint8_t* block = t.d.send_buf.data();
+  EXPECT_EQ(AppendToSend(t.d, std::string(t.d.send_buf.capacity(), 'x')), 3070);
   EXPECT_EQ(t.d.send_buf.view(), "\x02Q\r\n");
-  EXPECT_EQ(t.d.send_buf.block, block);
+  EXPECT_EQ(t.d.send_buf.data(), block);
   ASSERT_EQ(m.shown.size(), 1u);
   EXPECT_EQ(m.shown[0].text, L"Memory Alloc Failed.");
   EXPECT_EQ(m.shown[0].caption, L"On_WriteToBuffer()");
   EXPECT_EQ(AppendToGraph(t.d, std::string(t.d.growing_limit + 1, 'g')), 3070);
-  EXPECT_EQ(t.d.graph_buf.len, 0u);
+  EXPECT_EQ(t.d.graph_buf.len(), 0u);
 }
 
 TEST(FixedBuffer, FullBufferRefusesWholeAndKeepsItsContent) {

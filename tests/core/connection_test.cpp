@@ -61,8 +61,8 @@ TEST(Connection, RefusedSelectionStillClearsTheGrowingBuffers) {
   ASSERT_EQ(core::createPrn(t.d, 0, u"a"), 0);
   ASSERT_EQ(core::feedLabel(t.d), 0);
   EXPECT_EQ(core::createPrn(t.d, 7, u"a"), 2041);
-  EXPECT_EQ(t.d.send_buf.len, 0u);
-  EXPECT_EQ(t.d.send_buf.cap, 0u);
+  EXPECT_EQ(t.d.send_buf.len(), 0u);
+  EXPECT_EQ(t.d.send_buf.capacity(), 0u);
 }
 
 TEST(Connection, PortTypes) {
@@ -121,7 +121,7 @@ TEST(Connection, CloseTwiceReleasesOnce) {
   core::closePrn(t.d);
   EXPECT_EQ(t.rec->closes, 1);
   EXPECT_FALSE(t.d.isOpen());
-  EXPECT_EQ(t.d.send_buf.block, nullptr);
+  EXPECT_EQ(t.d.send_buf.data(), nullptr);
 }
 
 TEST(Connection, HostSideSerialSettings) {
@@ -183,7 +183,7 @@ TEST(Connection, EveryFunctionNeedsAnOpenConnection) {
       EXPECT_EQ(call(t.d), 3080) << name << (opened ? " after close" : " before open");
     }
     EXPECT_TRUE(t.rec->writes.empty());
-    EXPECT_EQ(t.d.send_buf.len, 0u);
+    EXPECT_EQ(t.d.send_buf.len(), 0u);
     ASSERT_FALSE(m.shown.empty());
     EXPECT_EQ(m.shown[0].text, L"The printer is not opened.");
     EXPECT_EQ(m.shown[0].caption, L"K_Print_Out()");

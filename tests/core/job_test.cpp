@@ -47,8 +47,8 @@ TEST_F(JobTest, AfterAPrintOnlyTheLabelHeadIsLeft) {
   ASSERT_EQ(core::printOut(d, 0, 2, 3, 12, 5), 0);
   EXPECT_EQ(escaped(rec->writes[0].bytes),
             escaped("\x02Q\r\n\x02L\r\nD23\r\n^05\r\nQ0012\r\nE\r\n"));
-  EXPECT_EQ(d.send_buf.len, 0u);
-  EXPECT_GT(d.send_buf.cap, 0u);
+  EXPECT_EQ(d.send_buf.len(), 0u);
+  EXPECT_GT(d.send_buf.capacity(), 0u);
   EXPECT_EQ(d.command_buf.len(), 0u);
   EXPECT_EQ(d.set_buf.view(), "\x02L\r\n");
   EXPECT_EQ(d.label_printed, 1);
@@ -194,7 +194,7 @@ TEST_F(JobTest, MorvellKeptLabelIsSentAgainWithTheNextJob) {
             escaped(job1 + "\x02L\r\nD11\r\nD11\r\n^01\r\nQ0001\r\nE\r\n"));
   // Once a label has been printed, a kept label is cleared like any other.
   ASSERT_EQ(core::printOutMorvell(d, 0, 0, 1, 1, 1, 1, 1, nullptr, 0), 0);
-  EXPECT_EQ(d.send_buf.len, 0u);
+  EXPECT_EQ(d.send_buf.len(), 0u);
 }
 
 TEST_F(JobTest, MorvellRefusals) {
@@ -221,7 +221,7 @@ TEST_F(JobTest, MorvellRefusesGraphicsAboveTwoMebibytes) {
   EXPECT_EQ(core::printOutMorvell(d, 0, 0, 0, 1, 1, 1, 1, nullptr, 0), 2400);
   EXPECT_TRUE(rec->writes.empty());
   EXPECT_EQ(d.send_buf.view(), "\x02Q\r\n");
-  d.graph_buf.len = 2097152;
+  d.graph_buf.rollback(2097152);
   EXPECT_EQ(core::printOutMorvell(d, 0, 0, 0, 1, 1, 1, 1, nullptr, 0), 0);
 }
 

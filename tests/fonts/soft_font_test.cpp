@@ -17,6 +17,7 @@
 #include "core/append.h"
 #include "core/connection.h"
 #include "core/job.h"
+#include "fonts/fonts_state.h"
 #include "support/escape.h"
 
 namespace kova {
@@ -296,7 +297,7 @@ TEST_F(SoftFontTest, TextAddsCodesByLowByteAndTheSpaceHasNoInk) {
 TEST_F(SoftFontTest, WholeJobWithTextRecordAndModuleLine) {
   KOVA_LOGFONTW f = description(-10, 400, u"DejaVu Sans");
   ASSERT_EQ(fonts::makeSoftFont(d, 30, 20, 2, 101, 9, 10, 203, f, u"Hi", 2), 0);
-  EXPECT_EQ(d.graph_buf.len, 0u);
+  EXPECT_EQ(d.graph_buf.len(), 0u);
   EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0);
   const std::string& job = t.rec->writes.back().bytes;
   ASSERT_EQ(job.compare(0, 11, "\x02Q\r\n\x1B*c101D"), 0);
@@ -337,7 +338,7 @@ TEST_F(SoftFontTest, RefusedArgumentsAppendNothing) {
               c.resolution == 203 && c.module == 1 ? 2385 : 0);
     d.command_buf.clear();
   }
-  EXPECT_EQ(d.send_buf.len, 4u);  // STX Q CR LF only
+  EXPECT_EQ(d.send_buf.len(), 4u);  // STX Q CR LF only
   ASSERT_FALSE(messages.shown.empty());
   EXPECT_EQ(messages.shown[0].text, L"Parameter Error!!");
   EXPECT_EQ(messages.shown[0].caption, L"K_Make_SoftFont()");
@@ -354,7 +355,7 @@ TEST_F(SoftFontTest, UnknownFaceAndFullSendBuffer) {
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, L"DownLoad Font Making False!!");
   EXPECT_EQ(d.command_buf.len(), 0u);
-  EXPECT_EQ(d.send_buf.len, 4u);
+  EXPECT_EQ(d.send_buf.len(), 4u);
 
   // 153600 bytes queued already: refused without a message; one byte less is accepted.
   const std::string filler(153600 - 4, 'x');
@@ -362,20 +363,20 @@ TEST_F(SoftFontTest, UnknownFaceAndFullSendBuffer) {
   KOVA_LOGFONTW f = description(-10, 400, u"DejaVu Sans");
   EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"a", 1), 2387);
   EXPECT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(d.send_buf.len, 153600u);
+  EXPECT_EQ(d.send_buf.len(), 153600u);
   EXPECT_EQ(d.command_buf.len(), 0u);
-  d.send_buf.len -= 1;
+  d.send_buf.rollback(d.send_buf.len() - 1);
   EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"a", 1), 0);
-  EXPECT_GT(d.send_buf.len, 153600u);
+  EXPECT_GT(d.send_buf.len(), 153600u);
 }
 
 TEST_F(SoftFontTest, CloseReleasesTheFacesAndANewConnectionMakesFontsAgain) {
   KOVA_LOGFONTW f = description(-10, 400, u"DejaVu Sans");
   ASSERT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"a", 1), 0);
-  EXPECT_FALSE(d.fonts.faces.empty());
+  EXPECT_FALSE(fonts::state(d).faces.empty());
   core::closePrn(d);
-  EXPECT_TRUE(d.fonts.faces.empty());
-  EXPECT_TRUE(d.fonts.glyphs.empty());
+  EXPECT_TRUE(fonts::state(d).faces.empty());
+  EXPECT_TRUE(fonts::state(d).glyphs.empty());
   EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"a", 1), 3080);
   EXPECT_EQ(fonts::prnTextSoftFont(d, 0, 0, 1, 100, 1, 1, u"a"), 3080);
   ASSERT_EQ(core::createPrn(d, 1, u"/dev/ttyS0"), 0);
@@ -390,7 +391,7 @@ TEST_F(SoftFontTest, ExtremeDescriptionsAreRefusedNotDrawn) {
   EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 600, f, u"a", 1), 2386);
   f = description(2000, 400, u"DejaVu Sans");  // 6000 dots at 300 dpi
   EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 300, f, u"a", 1), 2386);
-  EXPECT_EQ(d.send_buf.len, 4u);
+  EXPECT_EQ(d.send_buf.len(), 4u);
   EXPECT_EQ(d.command_buf.len(), 0u);
 }
 
@@ -399,7 +400,7 @@ TEST_F(SoftFontTest, FullCommandBufferSendsNoFont) {
   const uint32_t before = d.command_buf.len();
   KOVA_LOGFONTW f = description(-10, 400, u"DejaVu Sans");
   EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"long enough text", 1), 3081);
-  EXPECT_EQ(d.send_buf.len, 4u);
+  EXPECT_EQ(d.send_buf.len(), 4u);
   EXPECT_EQ(d.command_buf.len(), before);
 }
 

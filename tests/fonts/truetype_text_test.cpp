@@ -240,7 +240,7 @@ TEST_F(TrueTypeText, AnsiFormRendersTheCodePageText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    d.send_buf.len = 0;
+    d.send_buf.clear();
     ASSERT_EQ(c.call(d, c.text), 0);
     const std::vector<Download> all = downloads(std::string(d.send_buf.view()));
     ASSERT_EQ(all.size(), 1u);
@@ -269,7 +269,7 @@ TEST_F(TrueTypeText, AnsiFormInOtherCodePages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.codePage);
     ASSERT_TRUE(d.codepage.select(c.codePage));
-    d.send_buf.len = 0;
+    d.send_buf.clear();
     ASSERT_EQ(fonts::prnTextTrueType(d, 0, 0, -30, kFace, 1, 400, 0, 0, 0, "G", c.text, 1), 0);
     const std::vector<Download> all = downloads(std::string(d.send_buf.view()));
     ASSERT_EQ(all.size(), 1u);
@@ -330,9 +330,9 @@ TEST_F(TrueTypeText, RefusedCallsGive2421AndAppendNothing) {
 TEST_F(TrueTypeText, FullCommandBufferSendsNoDownload) {
   const std::string filler(Driver::kCommandBufSize - d.command_buf.len() - 10, 'x');
   ASSERT_EQ(putCommand(d, filler, L"test"), 0);
-  const uint32_t sent = d.send_buf.len;
+  const uint32_t sent = d.send_buf.len();
   EXPECT_EQ(fonts::prnTextTrueTypeUni(d, 0, 0, -30, kFace, 1, 400, 0, 0, 0, "G", u"x", 0, 1), 3081);
-  EXPECT_EQ(d.send_buf.len, sent);
+  EXPECT_EQ(d.send_buf.len(), sent);
 }
 
 TEST(TrueTypeTextClosed, NeedsAnOpenConnection) {

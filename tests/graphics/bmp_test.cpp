@@ -129,10 +129,10 @@ TEST_F(BmpFiles, MessagesOfTheReaderAndTheFormat) {
   EXPECT_EQ(graphics::getGraphicColorBMP(d, 0, 0, 1, 'B', u16(dir.path.string()).c_str()), 3040);
   EXPECT_EQ(read("BM"), 3041);
   EXPECT_EQ(read(valid8bit(), "Logo.bmp"), 0);
-  const uint32_t encoded = d.graph_buf.len;
+  const uint32_t encoded = d.graph_buf.len();
   writeFile(dir.file("Logo.bmp"), valid8bit());
   EXPECT_EQ(graphics::getGraphicColorBMP(d, 0, 0, 1, 'P', u16(dir.file("Logo.bmp")).c_str()), 2182);
-  EXPECT_EQ(d.graph_buf.len, encoded);
+  EXPECT_EQ(d.graph_buf.len(), encoded);
   ASSERT_EQ(m.shown.size(), 4u);
   EXPECT_EQ(m.shown[0].text, L"Error opening file");
   EXPECT_EQ(m.shown[0].caption, L"On_ReadBMPFile()");

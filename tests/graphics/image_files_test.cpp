@@ -107,9 +107,9 @@ TEST_F(ImageFiles, FullBuffersRefuseTheWholeCall) {
   EXPECT_EQ(rc, 3081);
   TempDir dir;
   writeFile(dir.file("logo.pcx"), "x");
-  const uint32_t sent = d.send_buf.len;
+  const uint32_t sent = d.send_buf.len();
   EXPECT_EQ(graphics::getGraphic(d, 0, 0, 1, 'P', u16(dir.file("logo.pcx")).c_str()), 3081);
-  EXPECT_EQ(d.send_buf.len, sent);
+  EXPECT_EQ(d.send_buf.len(), sent);
 }
 
 TEST(ImageFilesClosed, NeedAnOpenConnection) {

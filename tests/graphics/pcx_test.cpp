@@ -13,6 +13,7 @@
 #include "graphics/canvas.h"
 #include "graphics/colour_bmp.h"
 #include "graphics/context.h"
+#include "graphics/graphics_state.h"
 #include "graphics/pcx_pack.h"
 #include "graphics_support.h"
 
@@ -240,8 +241,8 @@ TEST(BmpSave, RefusesBadArgumentsAndChangesNothing) {
   const Case cases[] = {{0, u"", 2687},     {2, u"a.bmp", 2687}, {-1, u"a.bmp", 2687},
                         {1, nullptr, 2687}, {0, u"a.bmp", 0},    {1, u"b.bmp", 0}};
   for (const auto& c : cases) EXPECT_EQ(graphics::setBMPSave(r.d, c.save, c.name), c.rc) << c.save;
-  EXPECT_EQ(r.d.graphics.bmp_save, 1);
-  EXPECT_EQ(r.d.graphics.bmp_save_name, u"b.bmp");
+  EXPECT_EQ(graphics::state(r.d).bmp_save, 1);
+  EXPECT_EQ(graphics::state(r.d).bmp_save_name, u"b.bmp");
   ASSERT_EQ(m.shown.size(), 4u);
   EXPECT_EQ(m.shown[0].text, L"nSave or pstrBMPFName is error.");
   EXPECT_EQ(m.shown[0].caption, L"K_Set_BMPSave()");
@@ -260,22 +261,22 @@ TEST(BmpSave, SetBeforeTheOpenHasNoEffect) {
 TEST_F(Encoder, PrinterContextOfTheHostOrTheLibrary) {
   EXPECT_EQ(graphics::setPrinterDC(d, nullptr), 0);
   ASSERT_EQ(graphics::getGraphicColorBMPMem(d, 0, 0, 0, 0, 1, 'B', "A", kDib8x2.data()), 0);
-  ASSERT_NE(d.graphics.printer_dc, nullptr);
-  EXPECT_FALSE(d.graphics.printer_dc_by_host);
+  ASSERT_NE(graphics::state(d).printer_dc, nullptr);
+  EXPECT_FALSE(graphics::state(d).printer_dc_by_host);
   EXPECT_EQ(graphics::On_CreatePrinterDC(d), 3002);
 
   Context* host = graphics::createPrinterDC(300);
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(graphics::setPrinterDC(d, host), 1);
   ASSERT_EQ(graphics::getGraphicColorBMPMem(d, 0, 0, 0, 0, 1, 'B', "A", kDib8x2.data()), 0);
-  EXPECT_EQ(d.graphics.printer_dc, host);
+  EXPECT_EQ(graphics::state(d).printer_dc, host);
   core::closePrn(d);
-  EXPECT_EQ(d.graphics.printer_dc, host);  // the host's context stays until the next open
+  EXPECT_EQ(graphics::state(d).printer_dc, host);  // the host's context stays until the next open
   ASSERT_EQ(core::createPrn(d, 0, u"job"), 0);
-  EXPECT_EQ(d.graphics.printer_dc, nullptr);
+  EXPECT_EQ(graphics::state(d).printer_dc, nullptr);
   EXPECT_EQ(graphics::setPrinterDC(d, host), 1);
   graphics::deletePrinterDC(d, host);
-  EXPECT_EQ(d.graphics.printer_dc, nullptr);
+  EXPECT_EQ(graphics::state(d).printer_dc, nullptr);
   EXPECT_EQ(graphics::createPrinterDC(0), nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "elements/chinese_font.h"
+#include "elements/elements_state.h"
 #include "graphics/context.h"
 #include "graphics_support.h"
 
@@ -121,7 +122,7 @@ TEST_F(Shapes, TheSameNameTwiceSendsTwoDownloads) {
 TEST_F(Shapes, ChineseTextSendsTheImageOfGraphBuf) {
   ASSERT_EQ(elements::drawEllipse(d, 1, 0, 0, 8, 8, 1, 1, "E"), 0);
   const std::string image(d.graph_buf.view());
-  const uint32_t sent = d.send_buf.len, placed = d.command_buf.len();
+  const uint32_t sent = d.send_buf.len(), placed = d.command_buf.len();
   ASSERT_EQ(elements::prnTextChinese(d, 16, 32, 0, u"CN1", 2), 0);
   EXPECT_EQ(escaped(std::string(d.send_buf.view().substr(sent))),
             escaped("\x02xBGCN1\r\n\x02IBPCN1\r" + image));
@@ -143,7 +144,7 @@ TEST_F(Shapes, ChineseTextRightAfterTheOpenSendsOnlyTheTwoLines) {
 TEST_F(Shapes, ChineseFontFilesOpenInOrder) {
   const char* names[] = {"STDFONT1.15", "STDFONTS.15", "SPCFONT.15", "SPCFSUPP.15"};
   for (const char* n : names) writeFile(dir.file(n), "font");
-  auto& files = d.elements.chinese_font_files;
+  auto& files = elements::state(d).chinese_font_files;
   EXPECT_EQ(elements::openChineseFont(d, dir.path.c_str()), 2266);
   for (int i = 0; i < 4; ++i) EXPECT_NE(files[i], nullptr) << i;
   for (int i = 4; i < 7; ++i) EXPECT_EQ(files[i], nullptr) << i;

@@ -183,7 +183,7 @@ TEST_F(JobTest, SetFormRefusals) {
   const std::u16string name197(197, u'n');
   ASSERT_EQ(settings::setForm(d, file.path().c_str(), name196.c_str(), 1), 0);
   EXPECT_EQ(d.send_buf.view(), "\x02Q\r\n\x02L\r\nsA" + std::string(196, 'n') + "\r\n");
-  d.send_buf.len = 4;
+  d.send_buf.rollback(4);
   const std::u16string missing = file.path() + u".missing";
   struct {
     const char16_t *path, *name;
