@@ -19,7 +19,7 @@
 #include "graphics/canvas.h"
 #include "graphics/colour_bmp.h"
 #include "graphics/pcx.h"
-#include "platform/recording_port.h"
+#include "support/recording_port.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/connection.h"
 #include "fonts/soft_font.h"
 #include "fonts/text_render.h"
-#include "platform/recording_port.h"
+#include "support/recording_port.h"
 
 namespace {
 

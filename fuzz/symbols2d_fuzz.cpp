@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/connection.h"
-#include "platform/recording_port.h"
+#include "support/recording_port.h"
 #include "symbols2d/data_matrix.h"
 #include "symbols2d/maxicode.h"
 #include "symbols2d/pdf417.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/driver.h"
-#include "platform/recording_port.h"
+#include "support/recording_port.h"
 
 namespace kova::test {
 
