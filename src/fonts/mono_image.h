@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "fonts/ink_bitmap.h"
+#include "picture/picture.h"
 
 namespace kova::fonts {
 
@@ -27,10 +27,7 @@ struct MonoImage {
   // metre, black and white palette), then the rows.
   std::string fileBytes() const;
   // The image of a drawn picture (1 = ink, top row first).
-  static MonoImage fromInk(const InkBitmap& picture);
+  static MonoImage fromInk(const Picture& picture);
 };
-
-// The picture turned counter-clockwise by 0 (rotation 1), 90 (2), 180 (3) or 270 (4) degrees.
-InkBitmap rotated(const InkBitmap& picture, int rotation);
 
 }  // namespace kova::fonts

@@ -46,7 +46,7 @@ int appendTextRecord(Driver& d, int x, int y, int rotation, int fontNumber, int 
 // Draws one character as the Windows text functions would on a canvas of its extent (widened
 // by overhanging ink for the codes up to 128 and 255), cuts it to its ink box and writes its
 // record.
-bool appendGlyph(Driver& d, Font& font, const KOVA_LOGFONTW& lf, int code, InkBitmap& canvas) {
+bool appendGlyph(Driver& d, Font& font, const KOVA_LOGFONTW& lf, int code, Picture& canvas) {
   Glyph g;
   if (!font.glyph(static_cast<char32_t>(code), g)) return false;
   const TextMetrics& m = font.metrics();
@@ -126,7 +126,7 @@ std::string softFontHeader(int fontNumber, int resolution, const SoftFontMetrics
   return out;
 }
 
-GlyphCell cutGlyph(const InkBitmap& canvas, int baseline, int advance) {
+GlyphCell cutGlyph(const Picture& canvas, int baseline, int advance) {
   GlyphCell cell;
   cell.delta_x = advance * 4;
   cell.top = baseline;
@@ -216,7 +216,7 @@ int makeSoftFont(Driver& d, int x, int y, int rotation, int fontNumber, int hmul
                                         {m.height, m.descent, m.ave_char_width, m.pitch_and_family},
                                         scaled)) == 0;
   }
-  InkBitmap canvas;
+  Picture canvas;
   for (int c = 32; made && c <= 255; ++c)
     if (wanted[c]) made = appendGlyph(d, f, font, c, canvas);
   if (!made) return d.fail(err::kSoftFontMaking, caption::kMakeSoftFont);

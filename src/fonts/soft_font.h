@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/driver.h"
-#include "fonts/ink_bitmap.h"
 #include "kova/kova.h"
+#include "picture/picture.h"
 
 namespace kova::fonts {
 
@@ -45,7 +45,7 @@ std::string softFontHeader(int fontNumber, int resolution, const SoftFontMetrics
                            const KOVA_LOGFONTW& scaledFont);
 // A drawn character (1 = ink) cut to its ink box; `baseline` is the height minus the descent,
 // `advance` the character's extent in dots.
-GlyphCell cutGlyph(const InkBitmap& canvas, int baseline, int advance);
+GlyphCell cutGlyph(const Picture& canvas, int baseline, int advance);
 // ESC * c <code> E, ESC ( s <16 + data> W, the 16-byte descriptor and the data.
 std::string softFontChar(int code, const GlyphCell& cell);
 // Height x resolution / 100, rounded to the nearest (halves away from zero).

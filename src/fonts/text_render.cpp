@@ -85,7 +85,7 @@ int On_FontToGraphicFile(Driver& d, std::u16string_view text, const RendererArgs
   const long long width = std::max(1LL, maxX - minX);
   if (width * m.height > kMaxPixels || m.height <= 0) return refuse();
 
-  InkBitmap picture;
+  Picture picture;
   picture.reset(static_cast<int>(width), m.height);
   for (const Placed& p : placed)
     picture.blit(pool.data() + p.offset, p.pitch, p.width, p.rows, static_cast<int>(p.x - minX),

@@ -52,41 +52,37 @@ bool allDigits(const std::string& s) {
 }
 
 // Draws a PDF417 module matrix with whole dots a module.
-void drawMatrix(const zint_symbol& s, int moduleDots, int rowDots, int quiet, SymbolPicture& out) {
+void drawMatrix(const zint_symbol& s, int moduleDots, int rowDots, int quiet, Picture& out) {
   const int w = (s.width + 2 * quiet) * moduleDots;
   const int h = s.rows * rowDots + 2 * quiet * moduleDots;
-  out.resize(w, h);
+  out.reset(w, h);
   for (int r = 0; r < s.rows; ++r) {
     for (int c = 0; c < s.width; ++c) {
       if (!((s.encoded_data[r][c >> 3] >> (c & 7)) & 1)) continue;
       const int x0 = (c + quiet) * moduleDots;
       const int y0 = quiet * moduleDots + r * rowDots;
       for (int y = y0; y < y0 + rowDots; ++y)
-        for (int x = x0; x < x0 + moduleDots; ++x) out.at(x, y) = 1;
+        for (int x = x0; x < x0 + moduleDots; ++x) out.set(x, y);
     }
   }
 }
 
 // Takes zint's raster (RGB, top row first): a dot is black when nearer to black than white.
-void takeRaster(const zint_symbol& s, SymbolPicture& out) {
-  out.resize(s.bitmap_width, s.bitmap_height);
+void takeRaster(const zint_symbol& s, Picture& out) {
+  out.reset(s.bitmap_width, s.bitmap_height);
   const unsigned char* p = s.bitmap;
   for (int y = 0; y < s.bitmap_height; ++y)
-    for (int x = 0; x < s.bitmap_width; ++x, p += 3) out.at(x, y) = (p[0] + p[1] + p[2]) <= 382;
+    for (int x = 0; x < s.bitmap_width; ++x, p += 3)
+      if (p[0] + p[1] + p[2] <= 382) out.set(x, y);
 }
 
 }  // namespace
 
-std::string bmpFileBytes(const SymbolPicture& picture) {
-  const uint32_t stride = ((static_cast<uint32_t>(picture.width) + 31) / 32) * 4;
-  std::string out = graphics::monoBmpHeader(picture.width, picture.height, stride);
-  std::string row(stride, '\xFF');
-  for (int y = picture.height - 1; y >= 0; --y) {
-    std::fill(row.begin(), row.end(), '\xFF');
-    for (int x = 0; x < picture.width; ++x)
-      if (picture.at(x, y)) row[x >> 3] = static_cast<char>(row[x >> 3] & ~(0x80 >> (x & 7)));
-    out += row;
-  }
+std::string bmpFileBytes(const Picture& picture) {
+  std::string out =
+      graphics::monoBmpHeader(picture.width, picture.height, dibStride(picture.width));
+  const std::vector<uint8_t> rows = dibRows(picture);
+  out.append(reinterpret_cast<const char*>(rows.data()), rows.size());
   return out;
 }
 
@@ -106,7 +102,7 @@ void BarcodeRenderer::DeleteBarCode(int32_t handle) {
 }
 
 bool BarcodeRenderer::render(int32_t handle, std::string_view data, int wantWidth, int wantHeight,
-                             SymbolPicture& out, std::string* why) {
+                             Picture& out, std::string* why) {
   auto it = symbols_.find(handle);
   if (it == symbols_.end()) return false;
   const KOVA_BARCODE_DESC& d = it->second;
@@ -163,35 +159,39 @@ bool BarcodeRenderer::render(int32_t handle, std::string_view data, int wantWidt
 
 bool BarcodeRenderer::DrawBarCodeToFile(const std::string& path, int, int width, int height,
                                         int32_t handle, std::string_view data, std::string_view) {
-  SymbolPicture picture;
+  Picture picture;
   if (!render(handle, data, width, height, picture)) return false;
   return SaveMaxicodeToBMPFile(picture, path);
 }
 
 uint32_t BarcodeRenderer::GetBarCodeSize(int32_t handle, std::string_view data, std::string_view) {
-  SymbolPicture picture;
+  Picture picture;
   if (!render(handle, data, 0, 0, picture)) return 0;
   return static_cast<uint32_t>(picture.width & 0xFFFF) |
          (static_cast<uint32_t>(picture.height & 0xFFFF) << 16);
 }
 
-bool BarcodeRenderer::DrawBarCodeToHDC(SymbolPicture& target, int width, int height, int,
-                                       int32_t handle, std::string_view data, std::string_view) {
-  SymbolPicture picture;
+bool BarcodeRenderer::DrawBarCodeToHDC(Picture& target, int width, int height, int, int32_t handle,
+                                       std::string_view data, std::string_view) {
+  Picture picture;
   if (!render(handle, data, 0, 0, picture)) return false;
-  if (target.width != width || target.height != height) target.resize(width, height);
+  if (target.width != width || target.height != height) target.reset(width, height);
   const int ox = (width - picture.width) / 2;
   const int oy = (height - picture.height) / 2;
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x) {
       const int tx = x + ox;
       const int ty = y + oy;
-      if (tx >= 0 && ty >= 0 && tx < width && ty < height) target.at(tx, ty) = picture.at(x, y);
+      if (tx < 0 || ty < 0 || tx >= width || ty >= height) continue;
+      if (picture.ink(x, y))
+        target.set(tx, ty);
+      else
+        target.clear(tx, ty);
     }
   return true;
 }
 
-bool SaveMaxicodeToBMPFile(const SymbolPicture& picture, const std::string& path) {
+bool SaveMaxicodeToBMPFile(const Picture& picture, const std::string& path) {
   return platform::writeFileAtomically(path, bmpFileBytes(picture));
 }
 

@@ -13,27 +13,13 @@
 #include <vector>
 
 #include "kova/kova.h"
+#include "picture/picture.h"
 
 namespace kova::symbols2d {
 
-// A black-and-white picture, top row first; true is a black (printed) dot.
-struct SymbolPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> dots;  // width * height, 1 black, 0 white
-
-  void resize(int w, int h) {
-    width = w;
-    height = h;
-    dots.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-  }
-  uint8_t& at(int x, int y) { return dots[static_cast<size_t>(y) * width + x]; }
-  uint8_t at(int x, int y) const { return dots[static_cast<size_t>(y) * width + x]; }
-};
-
 // The picture as a 1-bit BMP file: 14-byte file header, 40-byte info header, two palette
 // entries (0 black, 1 white), rows bottom first, each padded to a multiple of 4 bytes.
-std::string bmpFileBytes(const SymbolPicture& picture);
+std::string bmpFileBytes(const Picture& picture);
 
 // Symbologies of the description record.
 inline constexpr int kSymbologyPdf417 = 55;
@@ -51,13 +37,13 @@ class BarcodeRenderer {
   // The natural size of the symbol in dots: width in the low 16 bits, height in the high.
   uint32_t GetBarCodeSize(int32_t handle, std::string_view data, std::string_view name);
   // Draws the symbol into picture (which must be width x height), centred. False on failure.
-  bool DrawBarCodeToHDC(SymbolPicture& picture, int width, int height, int flags, int32_t handle,
+  bool DrawBarCodeToHDC(Picture& picture, int width, int height, int flags, int32_t handle,
                         std::string_view data, std::string_view name);
   void DeleteBarCode(int32_t handle);
 
   // The symbol drawn at its natural size, or false (with why) when zint refused the data.
-  bool render(int32_t handle, std::string_view data, int wantWidth, int wantHeight,
-              SymbolPicture& out, std::string* why = nullptr);
+  bool render(int32_t handle, std::string_view data, int wantWidth, int wantHeight, Picture& out,
+              std::string* why = nullptr);
 
  private:
   std::map<int32_t, KOVA_BARCODE_DESC> symbols_;
@@ -66,6 +52,6 @@ class BarcodeRenderer {
 
 // Writes a picture drawn through DrawBarCodeToHDC to a BMP file (written to a unique name
 // beside path and renamed into place). False when it could not be written.
-bool SaveMaxicodeToBMPFile(const SymbolPicture& picture, const std::string& path);
+bool SaveMaxicodeToBMPFile(const Picture& picture, const std::string& path);
 
 }  // namespace kova::symbols2d

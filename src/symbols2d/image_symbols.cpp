@@ -90,8 +90,8 @@ int bar2dMaxiMvel(Driver& d, int module, int x, int y, const KOVA_BARCODE_DESC& 
   const uint32_t size = symbol.handle() ? renderer.GetBarCodeSize(symbol.handle(), ansi, name) : 0;
   const int w = static_cast<int>(size & 0xFFFF);
   const int h = static_cast<int>(size >> 16);
-  SymbolPicture picture;
-  picture.resize(w, h);
+  Picture picture;
+  picture.reset(w, h);
   if (w == 0 || h == 0 ||
       !renderer.DrawBarCodeToHDC(picture, w, h, 18, symbol.handle(), ansi, name) ||
       !SaveMaxicodeToBMPFile(picture, path))

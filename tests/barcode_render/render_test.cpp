@@ -15,7 +15,6 @@ namespace kova {
 namespace {
 
 using symbols2d::BarcodeRenderer;
-using symbols2d::SymbolPicture;
 
 std::string tempFile(const std::string& name) {
   return "/tmp/kova-render-" + std::to_string(getpid()) + "-" + name + ".bmp";
@@ -96,7 +95,7 @@ TEST(RenderGeometry, ModulesAreWholeDotsAndTheSizeIsReported) {
   d.words[11] = -1;  // no quiet zone: the picture is the symbol
   d.words[2] = 4;
   const int32_t h = r.CreateBarCodeIndirect(d, symbols2d::kSymbologyPdf417);
-  SymbolPicture p;
+  Picture p;
   ASSERT_TRUE(r.render(h, "ABC", 0, 0, p));
   // 3 data columns: 17 start + 17 left + 3 x 17 + 17 right + 18 stop = 120 modules.
   EXPECT_EQ(p.width, 120 * 3);
@@ -115,10 +114,10 @@ TEST(RenderGeometry, ModulesAreWholeDotsAndTheSizeIsReported) {
 }
 
 TEST(RenderGeometry, BmpFileLayout) {
-  SymbolPicture p;
-  p.resize(10, 2);
-  p.at(0, 0) = 1;  // top left
-  p.at(9, 1) = 1;  // bottom right
+  Picture p;
+  p.reset(10, 2);
+  p.set(0, 0);  // top left
+  p.set(9, 1);  // bottom right
   const std::string bmp = symbols2d::bmpFileBytes(p);
   ASSERT_EQ(bmp.size(), 62u + 2 * 4);
   EXPECT_EQ(bmp.substr(0, 2), "BM");

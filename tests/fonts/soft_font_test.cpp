@@ -39,7 +39,7 @@ KOVA_LOGFONTW description(int height, int weight, const char16_t* face) {
 
 TEST(SoftFontBytes, FullStopRecordOfTheWorkedExample) {
   // Baseline 20, a canvas 6 wide and 24 high with ink in rows 17 to 19 and columns 1 to 3.
-  fonts::InkBitmap canvas;
+  Picture canvas;
   canvas.reset(6, 24);
   canvas.fill(1, 17, 4, 20);
   EXPECT_EQ(escaped(fonts::softFontChar(46, fonts::cutGlyph(canvas, 20, 6))),
@@ -50,7 +50,7 @@ TEST(SoftFontBytes, FullStopRecordOfTheWorkedExample) {
 }
 
 TEST(SoftFontBytes, BlankGlyphHasDescriptorOnly) {
-  fonts::InkBitmap canvas;
+  Picture canvas;
   canvas.reset(7, 24);
   EXPECT_EQ(escaped(fonts::softFontChar(32, fonts::cutGlyph(canvas, 20, 7))),
             escaped("\x1B*c32E\x1B(s16W"
@@ -59,7 +59,7 @@ TEST(SoftFontBytes, BlankGlyphHasDescriptorOnly) {
 
 TEST(SoftFontBytes, WideGlyphRowsStartAtTheInkColumn) {
   // Ink from column 3 to 12 (10 dots) in one row: two bytes, the second holding two dots.
-  fonts::InkBitmap canvas;
+  Picture canvas;
   canvas.reset(16, 4);
   canvas.fill(3, 2, 13, 3);
   fonts::GlyphCell cell = fonts::cutGlyph(canvas, 3, 15);
