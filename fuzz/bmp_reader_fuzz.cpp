@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static kova::Driver d;
   // Keep canvases small, so that the fuzzer spends its time on the parser.
-  graphics::state(d).canvas_pixel_limit = uint64_t{1} << 18;
+  kova::graphics::state(d).canvas_pixel_limit = uint64_t{1} << 18;
   // A copy of its own, so that a read past the input's end is seen.
   const std::vector<uint8_t> file(data, data + size);
   kova::graphics::BmpPicture picture;
