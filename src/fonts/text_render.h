@@ -1,5 +1,5 @@
 // The TrueType text renderer: one line of text drawn into a 1-bit image with a face found by
-// name, in the height, width, rotation and style of the renderer arguments R1 to R12.
+// name, in the height, width, rotation and style the TrueType text functions pass on.
 #pragma once
 
 #include <string_view>
@@ -11,18 +11,18 @@ namespace kova::fonts {
 
 // The renderer arguments.
 struct RendererArgs {
-  int height = 0;                  // R1: a Windows font height in dots (0: 16 dots em)
-  int width = 0;                   // R2: average character width, 0 keeps proportions
-  const char16_t* face = nullptr;  // R3: family name, or a font file when it holds a "/"
-  int rotation = 1;                // R4: 1 to 4, 0 to 270 degrees counter-clockwise
-  int weight = 400;                // R5: 100 to 900, 0 means 400
-  int italic = 0;                  // R6
-  int underline = 0;               // R7
-  int strikeout = 0;               // R8
-  int black_on_white = 1;          // R9: 1 black text on white, 0 white text on black
-  int spacing = 0;                 // R10: extra dots after every character
-  int reserved1 = 0;               // R11, must be 0
-  int reserved2 = 0;               // R12, must be 0
+  int height = 0;                  // a Windows font height in dots (0: 16 dots em)
+  int width = 0;                   // average character width, 0 keeps proportions
+  const char16_t* face = nullptr;  // family name, or a font file when it holds a "/"
+  int rotation = 1;                // 1 to 4, 0 to 270 degrees counter-clockwise
+  int weight = 400;                // 100 to 900, 0 means 400
+  int italic = 0;                  // 0 or 1
+  int underline = 0;               // 0 or 1
+  int strikeout = 0;               // 0 or 1
+  int black_on_white = 1;          // 1 black text on white, 0 white text on black
+  int spacing = 0;                 // extra dots after every character
+  int reserved1 = 0;               // must be 0
+  int reserved2 = 0;               // must be 0
 };
 
 // The name of the renderer's file in the per-user folder.

@@ -1,4 +1,5 @@
-// Fixed-width decimal writers of the utility component.
+// Fixed-width decimal writers: four, three and any number of digits with leading zeros, and
+// the digit pairs table the fast writers share.
 #pragma once
 
 #include <string>
