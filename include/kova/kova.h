@@ -62,6 +62,7 @@ extern "C" {
 #define KOVA_E_NOT_OPENED 3080
 #define KOVA_E_BUFFER_FULL 3081
 #define KOVA_E_CODE_PAGE 3082
+#define KOVA_E_TIMEOUT 3084
 /* Discovery: silent codes, never shown */
 #define KOVA_E_USB_LIST_EMPTY 4001
 #define KOVA_E_USB_POSITION 4002
@@ -219,6 +220,44 @@ extern "C" {
 #define KOVA_E_SOFT_FONT_PARAMETER 2385
 #define KOVA_E_SOFT_FONT_MAKING 2386
 #define KOVA_E_SEND_BUF_FULL 2387
+
+/* ---- Extensions: several printers, errors for hosts, time limits ---------------------------
+ *
+ * Every K_ function acts on the calling thread's printer: the process printer, unless the thread
+ * has selected a printer object with K_Use_Printer. Each printer object holds a whole driver of
+ * its own (connection, label under construction, settings, handlers, code page, last error), so
+ * different printers can be used from different threads at the same time; one printer is used
+ * by one thread at a time. A host that never calls these functions uses the process printer. */
+
+/* A printer object (opaque). */
+typedef struct KovaPrinter KovaPrinter;
+
+/* Makes a printer object, not opened; null when no memory could be had. */
+KOVA_API KovaPrinter* K_New_Printer(void);
+/* Closes and frees a printer object (null: nothing). A thread that had it selected goes back to
+ * the process printer; freeing a printer selected by another thread is the host's fault. */
+KOVA_API void K_Free_Printer(KovaPrinter* printer);
+/* Selects the calling thread's printer for every K_ call that follows (null: the process
+ * printer). Returns the printer selected before (null: the process printer). */
+KOVA_API KovaPrinter* K_Use_Printer(KovaPrinter* printer);
+
+/* The text of a result code (what it means for a host); "" for a code that is not listed. Never
+ * null; the text is static. */
+KOVA_API const wchar_t* K_Get_Error_Text(int code);
+/* The calling thread's printer's last refusal in full: the function, the code and its name, the
+ * message, and what was wrong: the argument by name with its value and its valid values, or the
+ * reason from the system with the path or host. "" before the first refusal. Never null; valid
+ * until the next call of K_Get_Last_Error on the same printer. Refusals are kept whether or not
+ * K_Set_DebugDialog shows them. */
+KOVA_API const wchar_t* K_Get_Last_Error(void);
+/* Drops everything queued since the last written job: label records, label-format lines,
+ * system commands and downloads, the commands queued to follow the label. The connection and
+ * the lasting settings stay. Use it after a refusal or a failed print (1000), so that a rebuilt
+ * label is not sent twice. Returns 0, or 3080 when the printer is not opened. */
+KOVA_API int K_Discard_Label(void);
+/* Sets the connect limit (TCP) and the no-progress limit of a write, in milliseconds, each 1 to
+ * 600000 (defaults 5000 and 5000). Returns 0, or 3084 for a value out of range. */
+KOVA_API int K_Set_Timeouts(int connectMs, int writeMs);
 
 /* ---- Extensions: handlers and code page -------------------------------------------------- */
 

@@ -5,8 +5,8 @@
 #include "elements/text.h"
 #include "kova/kova.h"
 
+using kova::api::currentDriver;
 using kova::api::guarded;
-using kova::api::processDriver;
 using kova::api::WideArg;
 namespace elements = kova::elements;
 
@@ -15,7 +15,7 @@ extern "C" {
 KOVA_API int K_Prn_Text(int x, int y, int rotation, int font, int size, int hmul, int vmul,
                         char mode, int amount, const wchar_t* data) {
   return guarded([&] {
-    return elements::prnText(processDriver(), x, y, rotation, font, size, hmul, vmul, mode, amount,
+    return elements::prnText(currentDriver(), x, y, rotation, font, size, hmul, vmul, mode, amount,
                              WideArg(data).get());
   });
 }
@@ -25,7 +25,7 @@ KOVA_API int K_Prn_Text_MORVELL(int x, int y, int rotation, int font, int size, 
                                 const wchar_t* name, const wchar_t* text, int unusedValue,
                                 int step) {
   return guarded([&] {
-    return elements::prnTextMorvell(processDriver(), x, y, rotation, font, size, hmul, vmul,
+    return elements::prnTextMorvell(currentDriver(), x, y, rotation, font, size, hmul, vmul,
                                     unusedMode, unusedAmount, WideArg(data).get(), kind,
                                     WideArg(name).get(), WideArg(text).get(), unusedValue, step);
   });
@@ -34,7 +34,7 @@ KOVA_API int K_Prn_Text_MORVELL(int x, int y, int rotation, int font, int size, 
 KOVA_API int K_Prn_Barcode(int x, int y, int rotation, char type, int narrow, int wide, int height,
                            char mode, int amount, const wchar_t* data) {
   return guarded([&] {
-    return elements::prnBarcode(processDriver(), x, y, rotation, type, narrow, wide, height, mode,
+    return elements::prnBarcode(currentDriver(), x, y, rotation, type, narrow, wide, height, mode,
                                 amount, WideArg(data).get());
   });
 }
@@ -44,20 +44,20 @@ KOVA_API int K_Prn_Barcode_MORVELL(int x, int y, int rotation, char type, int na
                                    const wchar_t* data, int kind, const wchar_t* name,
                                    const wchar_t* text, int unusedValue, int step) {
   return guarded([&] {
-    return elements::prnBarcodeMorvell(processDriver(), x, y, rotation, type, narrow, wide, height,
+    return elements::prnBarcodeMorvell(currentDriver(), x, y, rotation, type, narrow, wide, height,
                                        unusedMode, unusedAmount, WideArg(data).get(), kind,
                                        WideArg(name).get(), WideArg(text).get(), unusedValue, step);
   });
 }
 
 KOVA_API int K_Draw_Line(char mode, int x, int y, int width, int height) {
-  return guarded([&] { return elements::drawLine(processDriver(), mode, x, y, width, height); });
+  return guarded([&] { return elements::drawLine(currentDriver(), mode, x, y, width, height); });
 }
 
 KOVA_API int K_Draw_Box(char mode, int x, int y, int width, int height, int thickness1,
                         int thickness2) {
   return guarded([&] {
-    return elements::drawBox(processDriver(), mode, x, y, width, height, thickness1, thickness2);
+    return elements::drawBox(currentDriver(), mode, x, y, width, height, thickness1, thickness2);
   });
 }
 

@@ -4,8 +4,8 @@
 #include "fonts/truetype_text.h"
 #include "kova/kova.h"
 
+using kova::api::currentDriver;
 using kova::api::guarded;
-using kova::api::processDriver;
 using kova::api::WideArg;
 namespace fonts = kova::fonts;
 
@@ -14,7 +14,7 @@ extern "C" {
 KOVA_API int K_Make_SoftFont(int x, int y, int rotation, int fontNumber, int hmul, int vmul,
                              int resolution, KOVA_LOGFONTW font, const wchar_t* text, int module) {
   return guarded([&] {
-    return fonts::makeSoftFont(processDriver(), x, y, rotation, fontNumber, hmul, vmul, resolution,
+    return fonts::makeSoftFont(currentDriver(), x, y, rotation, fontNumber, hmul, vmul, resolution,
                                font, WideArg(text).get(), module);
   });
 }
@@ -22,7 +22,7 @@ KOVA_API int K_Make_SoftFont(int x, int y, int rotation, int fontNumber, int hmu
 KOVA_API int K_Prn_Text_SoftFont(int x, int y, int rotation, int fontNumber, int hmul, int vmul,
                                  const wchar_t* text) {
   return guarded([&] {
-    return fonts::prnTextSoftFont(processDriver(), x, y, rotation, fontNumber, hmul, vmul,
+    return fonts::prnTextSoftFont(currentDriver(), x, y, rotation, fontNumber, hmul, vmul,
                                   WideArg(text).get());
   });
 }
@@ -31,7 +31,7 @@ KOVA_API int K_Prn_Text_TrueType(int x, int y, int height, const wchar_t* face, 
                                  int weight, int italic, int underline, int strikeout,
                                  const char* name, const wchar_t* text, int module) {
   return guarded([&] {
-    return fonts::prnTextTrueType(processDriver(), x, y, height, WideArg(face).get(), rotation,
+    return fonts::prnTextTrueType(currentDriver(), x, y, height, WideArg(face).get(), rotation,
                                   weight, italic, underline, strikeout, name, WideArg(text).get(),
                                   module);
   });
@@ -42,7 +42,7 @@ KOVA_API int K_Prn_Text_TrueType_W(int x, int y, int height, int width, const wc
                                    int strikeout, const char* name, const wchar_t* text,
                                    int module) {
   return guarded([&] {
-    return fonts::prnTextTrueTypeW(processDriver(), x, y, height, width, WideArg(face).get(),
+    return fonts::prnTextTrueTypeW(currentDriver(), x, y, height, width, WideArg(face).get(),
                                    rotation, weight, italic, underline, strikeout, name,
                                    WideArg(text).get(), module);
   });
@@ -53,7 +53,7 @@ KOVA_API int K_Prn_Text_TrueType_Uni(int x, int y, int height, const wchar_t* fa
                                      const char* name, const wchar_t* text, int unused,
                                      int module) {
   return guarded([&] {
-    return fonts::prnTextTrueTypeUni(processDriver(), x, y, height, WideArg(face).get(), rotation,
+    return fonts::prnTextTrueTypeUni(currentDriver(), x, y, height, WideArg(face).get(), rotation,
                                      weight, italic, underline, strikeout, name,
                                      WideArg(text).get(), unused, module);
   });
@@ -73,7 +73,7 @@ KOVA_API int K_Prn_Text_TrueType_Mvel(int x, int y, int height, int width, const
                                       const wchar_t* text, int module, int spacing, int reserved1,
                                       int reserved2) {
   return guarded([&] {
-    return fonts::prnTextTrueTypeMvel(processDriver(), x, y, height, width, WideArg(face).get(),
+    return fonts::prnTextTrueTypeMvel(currentDriver(), x, y, height, width, WideArg(face).get(),
                                       rotation, weight, italic, underline, strikeout, blackOnWhite,
                                       name, WideArg(text).get(), module, spacing, reserved1,
                                       reserved2);
@@ -86,7 +86,7 @@ KOVA_API int K_Prn_Text_TrueType_Mvel2(int x0, int y0, int x1, int y1, int heigh
                                        const char* name, const wchar_t* text, int module,
                                        int spacing, int reserved1, int reserved2) {
   return guarded([&] {
-    return fonts::prnTextTrueTypeMvel2(processDriver(), x0, y0, x1, y1, height, width,
+    return fonts::prnTextTrueTypeMvel2(currentDriver(), x0, y0, x1, y1, height, width,
                                        WideArg(face).get(), rotation, weight, italic, underline,
                                        strikeout, blackOnWhite, name, WideArg(text).get(), module,
                                        spacing, reserved1, reserved2);

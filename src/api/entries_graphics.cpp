@@ -6,15 +6,15 @@
 #include "graphics/image_files.h"
 #include "kova/kova.h"
 
+using kova::api::currentDriver;
 using kova::api::guarded;
-using kova::api::processDriver;
 using kova::api::WideArg;
 namespace graphics = kova::graphics;
 
 extern "C" {
 
 KOVA_API int K_Set_PrinterDC(void* dc) {
-  return guarded([&] { return graphics::setPrinterDC(processDriver(), dc); });
+  return guarded([&] { return graphics::setPrinterDC(currentDriver(), dc); });
 }
 
 KOVA_API void* K_Create_PrinterDC(int dpi) {
@@ -23,44 +23,44 @@ KOVA_API void* K_Create_PrinterDC(int dpi) {
 
 KOVA_API void K_Delete_PrinterDC(void* dc) {
   kova::api::guardedVoid(
-      [&] { graphics::deletePrinterDC(processDriver(), static_cast<graphics::Context*>(dc)); });
+      [&] { graphics::deletePrinterDC(currentDriver(), static_cast<graphics::Context*>(dc)); });
 }
 
 KOVA_API int K_Set_BMPSave(int nSave, const wchar_t* pstrBMPFName) {
   return guarded(
-      [&] { return graphics::setBMPSave(processDriver(), nSave, WideArg(pstrBMPFName).get()); });
+      [&] { return graphics::setBMPSave(currentDriver(), nSave, WideArg(pstrBMPFName).get()); });
 }
 
 KOVA_API int K_Get_Graphic_ColorBMP(int x, int y, int module, char format, const wchar_t* file) {
   return guarded([&] {
-    return graphics::getGraphicColorBMP(processDriver(), x, y, module, format, WideArg(file).get());
+    return graphics::getGraphicColorBMP(currentDriver(), x, y, module, format, WideArg(file).get());
   });
 }
 
 KOVA_API int K_Get_Graphic_ColorBMP_Mem(int x, int y, int width, int height, int module,
                                         char format, const char* name, const void* dib) {
   return guarded([&] {
-    return graphics::getGraphicColorBMPMem(processDriver(), x, y, width, height, module, format,
+    return graphics::getGraphicColorBMPMem(currentDriver(), x, y, width, height, module, format,
                                            name, dib);
   });
 }
 
 KOVA_API int K_Get_Graphic(int x, int y, int module, char format, const wchar_t* file) {
   return guarded([&] {
-    return graphics::getGraphic(processDriver(), x, y, module, format, WideArg(file).get());
+    return graphics::getGraphic(currentDriver(), x, y, module, format, WideArg(file).get());
   });
 }
 
 KOVA_API int K_Load_Graphic(int x, int y, const char* name) {
-  return guarded([&] { return graphics::loadGraphic(processDriver(), x, y, name); });
+  return guarded([&] { return graphics::loadGraphic(currentDriver(), x, y, name); });
 }
 
 KOVA_API int K_Del_Graphic(int module, const char* name) {
-  return guarded([&] { return graphics::delGraphic(processDriver(), module, name); });
+  return guarded([&] { return graphics::delGraphic(currentDriver(), module, name); });
 }
 
 KOVA_API int K_Del_Graphic2(int module, const char* name, int immediate) {
-  return guarded([&] { return graphics::delGraphic2(processDriver(), module, name, immediate); });
+  return guarded([&] { return graphics::delGraphic2(currentDriver(), module, name, immediate); });
 }
 
 }  // extern "C"

@@ -5,8 +5,8 @@
 #include "elements/shapes.h"
 #include "kova/kova.h"
 
+using kova::api::currentDriver;
 using kova::api::guarded;
-using kova::api::processDriver;
 using kova::api::WideArg;
 namespace elements = kova::elements;
 
@@ -15,7 +15,7 @@ extern "C" {
 KOVA_API int K_Draw_Diagonal(int module, int x, int y, int width, int height, int thickness,
                              int direction, const char* name) {
   return guarded([&] {
-    return elements::drawDiagonal(processDriver(), module, x, y, width, height, thickness,
+    return elements::drawDiagonal(currentDriver(), module, x, y, width, height, thickness,
                                   direction, name);
   });
 }
@@ -23,19 +23,19 @@ KOVA_API int K_Draw_Diagonal(int module, int x, int y, int width, int height, in
 KOVA_API int K_Draw_Ellipse(int module, int x, int y, int width, int height, int thickness,
                             int fill, const char* name) {
   return guarded([&] {
-    return elements::drawEllipse(processDriver(), module, x, y, width, height, thickness, fill,
+    return elements::drawEllipse(currentDriver(), module, x, y, width, height, thickness, fill,
                                  name);
   });
 }
 
 KOVA_API int K_Open_ChineseFont(const char* directory) {
-  return guarded([&] { return elements::openChineseFont(processDriver(), directory); });
+  return guarded([&] { return elements::openChineseFont(currentDriver(), directory); });
 }
 
 KOVA_API int K_Prn_Text_Chinese(int x, int y, int fontType, const wchar_t* name,
                                 const wchar_t* /*text*/, int module) {
   return guarded([&] {
-    return elements::prnTextChinese(processDriver(), x, y, fontType, WideArg(name).get(), module);
+    return elements::prnTextChinese(currentDriver(), x, y, fontType, WideArg(name).get(), module);
   });
 }
 

@@ -8,8 +8,8 @@
 #include "symbols2d/qr_code.h"
 #include "symbols2d/rss.h"
 
+using kova::api::currentDriver;
 using kova::api::guarded;
-using kova::api::processDriver;
 using kova::api::WideArg;
 namespace symbols2d = kova::symbols2d;
 
@@ -19,7 +19,7 @@ KOVA_API int K_Bar2d_QR_M(int x, int y, int rotation, char multiplier, int size,
                           char level, int mask, char inputMode, char incMode, int amount,
                           const wchar_t* data) {
   return guarded([&] {
-    return symbols2d::bar2dQrM(processDriver(), x, y, rotation, multiplier, size, model, level,
+    return symbols2d::bar2dQrM(currentDriver(), x, y, rotation, multiplier, size, model, level,
                                mask, inputMode, incMode, amount, WideArg(data).get());
   });
 }
@@ -27,7 +27,7 @@ KOVA_API int K_Bar2d_QR_M(int x, int y, int rotation, char multiplier, int size,
 KOVA_API int K_Bar2d_QR_A(int x, int y, int rotation, char multiplier, int size, char incMode,
                           int amount, const wchar_t* data) {
   return guarded([&] {
-    return symbols2d::bar2dQrA(processDriver(), x, y, rotation, multiplier, size, incMode, amount,
+    return symbols2d::bar2dQrA(currentDriver(), x, y, rotation, multiplier, size, incMode, amount,
                                WideArg(data).get());
   });
 }
@@ -35,7 +35,7 @@ KOVA_API int K_Bar2d_QR_A(int x, int y, int rotation, char multiplier, int size,
 KOVA_API int K_Bar2d_PDF417(int x, int y, int mul1, int mul2, char normal, int security, int ratio,
                             int rows, int columns, char incMode, int amount, const wchar_t* data) {
   return guarded([&] {
-    return symbols2d::bar2dPdf417(processDriver(), x, y, mul1, mul2, normal, security, ratio, rows,
+    return symbols2d::bar2dPdf417(currentDriver(), x, y, mul1, mul2, normal, security, ratio, rows,
                                   columns, incMode, amount, WideArg(data).get());
   });
 }
@@ -44,7 +44,7 @@ KOVA_API int K_Bar2d_PDF417_Ori(int x, int y, int rotation, int mul1, int mul2, 
                                 int security, int ratio, int rows, int columns, char incMode,
                                 int amount, const wchar_t* data) {
   return guarded([&] {
-    return symbols2d::bar2dPdf417Ori(processDriver(), x, y, rotation, mul1, mul2, normal, security,
+    return symbols2d::bar2dPdf417Ori(currentDriver(), x, y, rotation, mul1, mul2, normal, security,
                                      ratio, rows, columns, incMode, amount, WideArg(data).get());
   });
 }
@@ -52,7 +52,7 @@ KOVA_API int K_Bar2d_PDF417_Ori(int x, int y, int rotation, int mul1, int mul2, 
 KOVA_API int K_Bar2d_Maxi(int x, int y, int postal, int extension, int country, int service,
                           char incMode, int amount, const wchar_t* data) {
   return guarded([&] {
-    return symbols2d::bar2dMaxi(processDriver(), x, y, postal, extension, country, service, incMode,
+    return symbols2d::bar2dMaxi(currentDriver(), x, y, postal, extension, country, service, incMode,
                                 amount, WideArg(data).get());
   });
 }
@@ -60,7 +60,7 @@ KOVA_API int K_Bar2d_Maxi(int x, int y, int postal, int extension, int country, 
 KOVA_API int K_Bar2d_Maxi_Ori(int x, int y, int rotation, int postal, int extension, int country,
                               int service, char incMode, int amount, const wchar_t* data) {
   return guarded([&] {
-    return symbols2d::bar2dMaxiOri(processDriver(), x, y, rotation, postal, extension, country,
+    return symbols2d::bar2dMaxiOri(currentDriver(), x, y, rotation, postal, extension, country,
                                    service, incMode, amount, WideArg(data).get());
   });
 }
@@ -69,7 +69,7 @@ KOVA_API int K_Bar2d_DataMatrix(int x, int y, int rotation, int mul1, int mul2, 
                                 int format, int rows, int columns, char incMode, int amount,
                                 const wchar_t* data) {
   return guarded([&] {
-    return symbols2d::bar2dDataMatrix(processDriver(), x, y, rotation, mul1, mul2, kind, format,
+    return symbols2d::bar2dDataMatrix(currentDriver(), x, y, rotation, mul1, mul2, kind, format,
                                       rows, columns, incMode, amount, WideArg(data).get());
   });
 }
@@ -77,7 +77,7 @@ KOVA_API int K_Bar2d_DataMatrix(int x, int y, int rotation, int mul1, int mul2, 
 KOVA_API int K_Bar2d_RSS(int x, int y, int rotation, int multiplier, int size, char type,
                          int typeDigit, int segments, const wchar_t* data, const wchar_t* second) {
   return guarded([&] {
-    return symbols2d::bar2dRss(processDriver(), x, y, rotation, multiplier, size, type, typeDigit,
+    return symbols2d::bar2dRss(currentDriver(), x, y, rotation, multiplier, size, type, typeDigit,
                                segments, WideArg(data).get(), WideArg(second).get());
   });
 }
@@ -85,7 +85,7 @@ KOVA_API int K_Bar2d_RSS(int x, int y, int rotation, int multiplier, int size, c
 KOVA_API int K_Bar2d_PDF417_Mvel(int module, int x, int y, KOVA_BARCODE_DESC desc, int width,
                                  int height, const wchar_t* data, const char* name) {
   return guarded([&] {
-    return symbols2d::bar2dPdf417Mvel(processDriver(), module, x, y, desc, width, height,
+    return symbols2d::bar2dPdf417Mvel(currentDriver(), module, x, y, desc, width, height,
                                       WideArg(data).get(), name);
   });
 }
@@ -93,7 +93,7 @@ KOVA_API int K_Bar2d_PDF417_Mvel(int module, int x, int y, KOVA_BARCODE_DESC des
 KOVA_API int K_Bar2d_Maxi_Mvel(int module, int x, int y, KOVA_BARCODE_DESC desc, int width,
                                int height, const wchar_t* data, const char* name) {
   return guarded([&] {
-    return symbols2d::bar2dMaxiMvel(processDriver(), module, x, y, desc, width, height,
+    return symbols2d::bar2dMaxiMvel(currentDriver(), module, x, y, desc, width, height,
                                     WideArg(data).get(), name);
   });
 }

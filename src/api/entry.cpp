@@ -4,6 +4,8 @@
 
 namespace kova::api {
 
+thread_local KovaPrinter* t_selected = nullptr;
+
 Driver& processDriver() {
   static Driver driver;
   return driver;

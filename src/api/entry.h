@@ -12,8 +12,20 @@
 
 namespace kova::api {
 
-// The one driver behind the exported functions.
+// The driver a printer object holds.
+Driver& printerDriver(KovaPrinter* p);
+
+// The process printer: the driver of every thread that has selected no other.
 Driver& processDriver();
+
+// The calling thread's printer (K_Use_Printer), or null for the process printer.
+extern thread_local KovaPrinter* t_selected;
+
+// The driver the calling thread's K_ calls act on.
+inline Driver& currentDriver() {
+  KovaPrinter* p = t_selected;
+  return p ? printerDriver(p) : processDriver();
+}
 
 // A wide-text argument converted once into UTF-16; null stays null.
 class WideArg {

@@ -52,6 +52,7 @@ inline constexpr CodeInfo kCodes[] = {
     {3080, "NOT_OPENED", L"The printer is not opened.", nullptr},
     {3081, "BUFFER_FULL", L"The buffer is full.", nullptr},
     {3082, "CODE_PAGE", L"The code page is not supported.", nullptr},
+    {3084, "TIMEOUT", L"The timeout is out of range.", nullptr},
     // Discovery: silent codes, never shown
     {4001, "USB_LIST_EMPTY", nullptr, L"No USB printer list, or no room for it."},
     {4002, "USB_POSITION", nullptr, L"The USB printer position is outside the list."},
@@ -249,6 +250,7 @@ inline constexpr Failure kMemoryAlloc = failure(3070);
 inline constexpr Failure kNotOpened = failure(3080);
 inline constexpr Failure kBufferFull = failure(3081);
 inline constexpr Failure kCodePage = failure(3082);
+inline constexpr Failure kTimeout = failure(3084);
 // Not a refusal: shown by the version functions for a wrong argument, which still succeed.
 inline constexpr Failure kShowMessage{0, L"The nShowMessage is error.", nullptr};
 inline constexpr Failure kUsbListEmpty = failure(4001);
@@ -421,6 +423,8 @@ inline constexpr const wchar_t* kClearMemory = L"K_Clear_Memory()";
 inline constexpr const wchar_t* kClearMemoryEx = L"K_Clear_MemoryEx()";
 inline constexpr const wchar_t* kSetDebugDialog = L"K_Set_DebugDialog()";
 inline constexpr const wchar_t* kSetCodePage = L"K_Set_CodePage()";
+inline constexpr const wchar_t* kSetTimeouts = L"K_Set_Timeouts()";
+inline constexpr const wchar_t* kDiscardLabel = L"K_Discard_Label()";
 inline constexpr const wchar_t* kWriteToBuffer = L"On_WriteToBuffer()";
 inline constexpr const wchar_t* kGetDllVersion = L"K_Get_DLL_Version()";
 inline constexpr const wchar_t* kGetDllVersionA = L"K_Get_DLL_VersionA()";

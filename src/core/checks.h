@@ -3,6 +3,7 @@
 // the room left in their buffer.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "codes/codes.h"
@@ -33,13 +34,17 @@ constexpr bool validPosition(long long v) {
 }
 
 // The checks of one call, in the order they are declared; the first that fails is reported
-// (with the caption) and its code returned by result(). Later checks are not looked at.
+// (with the caption) and its code returned by result(). Later checks are not looked at. A check
+// that names its argument says, in the last error, which argument was wrong, its value and its
+// valid values; the text is made only when the check fails.
 class Checks {
  public:
   Checks(Driver& d, const wchar_t* caption) : d_(d), caption_(caption) {}
 
   // The connection must be open (3080).
-  Checks& open() { return that(d_.isOpen(), err::kNotOpened); }
+  Checks& open() {
+    return that(d_.isOpen(), err::kNotOpened, "the printer is not opened: open it first");
+  }
   Checks& that(bool ok, const Failure& failure) {
     if (!failed_ && !ok) {
       failed_ = true;
@@ -47,24 +52,69 @@ class Checks {
     }
     return *this;
   }
-  // A record's position: column x, then row y.
+  // A check with its reason in words.
+  Checks& that(bool ok, const Failure& failure, const char* why) {
+    if (!failed_ && !ok) explain(why);
+    return that(ok, failure);
+  }
+  // A value of a named argument: lo to hi.
+  Checks& range(const char* name, long long v, long long lo, long long hi, const Failure& failure) {
+    const bool ok = inRange(v, lo, hi);
+    if (!failed_ && !ok) explainValue(name, v, rangeText(lo, hi));
+    return that(ok, failure);
+  }
+  // A named argument compared as an unsigned value: 0 to max.
+  Checks& atMost(const char* name, int v, unsigned max, const Failure& failure) {
+    const bool ok = atMostUnsigned(v, max);
+    if (!failed_ && !ok) explainValue(name, v, rangeText(0, max));
+    return that(ok, failure);
+  }
+  // A named argument with a condition and its valid values in words ("1 or 2").
+  Checks& value(const char* name, long long v, bool ok, const char* valid, const Failure& failure) {
+    if (!failed_ && !ok) explainValue(name, v, valid);
+    return that(ok, failure);
+  }
+  // A named letter argument with its valid letters in words.
+  Checks& letter(const char* name, char v, bool ok, const char* valid, const Failure& failure) {
+    if (!failed_ && !ok) explainLetter(name, v, valid);
+    return that(ok, failure);
+  }
+  // A record's position: column x, then row y, each 0 to 9999.
   Checks& position(int x, int y, const Failure& failure) {
-    return that(validPosition(x), failure).that(validPosition(y), failure);
+    return range("x", x, 0, kMaxPosition, failure).range("y", y, 0, kMaxPosition, failure);
   }
   // A required text: not null.
   Checks& text(const void* p, const Failure& failure) { return that(p != nullptr, failure); }
+  Checks& text(const char* name, const void* p, const Failure& failure) {
+    if (!failed_ && !p) explainNull(name);
+    return text(p, failure);
+  }
   // A required text: not null and not empty.
   Checks& nonEmpty(const char16_t* p, const Failure& failure) {
     return that(p != nullptr && *p != 0, failure);
   }
+  Checks& nonEmpty(const char* name, const char16_t* p, const Failure& failure) {
+    if (!failed_ && (p == nullptr || *p == 0)) p ? explainEmpty(name) : explainNull(name);
+    return nonEmpty(p, failure);
+  }
   int result() { return failed_ ? d_.fail(failure_, caption_) : 0; }
 
  private:
+  void explain(const char* why) { d_.explain(why); }
+  void explainValue(const char* name, long long v, const std::string& valid);
+  void explainLetter(const char* name, char v, const char* valid);
+  void explainNull(const char* name);
+  void explainEmpty(const char* name);
+  static std::string rangeText(long long lo, long long hi);
+
   Driver& d_;
   const wchar_t* caption_;
   bool failed_ = false;
   Failure failure_{0, nullptr};
 };
+
+// Explains a refusal with 3081: which line did not fit, and the room left.
+void explainFull(Driver& d, const FixedBuffer& buf, const char* which, size_t needed);
 
 // Copy a finished line to the end of a fixed buffer: 0, or 3081 with nothing written.
 int putCommand(Driver& d, std::string_view line, const wchar_t* caption);

@@ -10,10 +10,6 @@ namespace kova::core {
 
 namespace {
 
-// The values handed to ChanSetTimeouts after every open: the last is the no-progress limit
-// of a write in milliseconds.
-constexpr int kTimeouts[5] = {0, 0, 0, 1000, 5000};
-
 bool selectionAccepted(int selection) {
   return inRange(selection, 0, 6) || inRange(selection, 10, 13);
 }
@@ -36,6 +32,7 @@ int prepareBuffers(Driver& d, const wchar_t* caption) {
   if (!d.after_buf.allocate()) return d.fail(err::kSetBufAlloc, caption);
   if (int rc = AppendToSend(d, cmd::kOpenQueue)) return rc;
   if (!d.set_buf.put(cmd::kLabelHead)) return d.fail(err::kBufferFull, caption);
+  d.label_start = d.send_buf.mark();
   return 0;
 }
 
@@ -43,8 +40,10 @@ int portOpenFailed(Driver& d, int code, const wchar_t* caption) {
   return d.fail(Failure{code, err::kPortOpenFailed}, caption);
 }
 
+// The values handed to ChanSetTimeouts after every open: the longest single wait inside a
+// write, then the no-progress limit of a write, in milliseconds.
 void setTimeouts(Driver& d) {
-  d.ports.ChanSetTimeouts(kTimeouts[0], kTimeouts[1], kTimeouts[2], kTimeouts[3], kTimeouts[4]);
+  d.ports.ChanSetTimeouts(0, 0, 0, 1000, d.write_ms);
 }
 
 }  // namespace
@@ -83,6 +82,18 @@ int createPort(Driver& d, int type, int value, const char16_t* name) {
     if (rc && t.reported) return portOpenFailed(d, rc, caption::kCreatePort);
   }
   setTimeouts(d);
+  return 0;
+}
+
+int setTimeoutLimits(Driver& d, int connectMs, int writeMs) {
+  if (int rc = Checks(d, caption::kSetTimeouts)
+                   .range("connectMs", connectMs, 1, kMaxTimeoutMs, err::kTimeout)
+                   .range("writeMs", writeMs, 1, kMaxTimeoutMs, err::kTimeout)
+                   .result())
+    return rc;
+  d.connect_ms = connectMs;
+  d.write_ms = writeMs;
+  if (d.ports.isOpen()) setTimeouts(d);
   return 0;
 }
 

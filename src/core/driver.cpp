@@ -38,6 +38,13 @@ void Driver::showMessage(const wchar_t* text, const wchar_t* caption, MessageSty
 }
 
 int Driver::fail(const Failure& failure, const wchar_t* caption, MessageStyle style) {
+  last_error_.function = caption ? caption : L"";
+  last_error_.code = failure.code;
+  const CodeInfo* info = findCode(failure.code);
+  const wchar_t* message = failure.message ? failure.message : info ? info->text : nullptr;
+  last_error_.message = message ? message : L"";
+  last_error_.detail = std::move(pending_detail_);
+  pending_detail_.clear();
   if (debug_dialog == 1 && failure.message) showMessage(failure.message, caption, style);
   return failure.code;
 }

@@ -16,6 +16,15 @@
 
 namespace kova {
 
+// The last refusal of a driver, in full: the function (its caption), the code, the message, and
+// what was wrong (an argument with its value and valid values, or the system's reason).
+struct LastError {
+  std::wstring function;
+  int code = 0;
+  std::wstring message;
+  std::string detail;  // UTF-8
+};
+
 // One line emitted after the Q line of every job while its slot is enabled.
 struct OptionSlot {
   bool enabled = false;
@@ -52,6 +61,12 @@ class Driver {
   OptionSlot option_slots[3];
   int usb_count = 0;
   int net_count = 0;
+  // Where the label under construction starts in send_buf: after the opening commands of the
+  // connection, or 0 once a job has been written.
+  GrowingBuffer::Mark label_start = 0;
+  // Connect and no-progress limits of the ports, in milliseconds.
+  int connect_ms = 5000;
+  int write_ms = 5000;
 
   // ---- component state
   // The state of a component (a ComponentState with its slot as T::kSlot), made on first use.
@@ -72,6 +87,8 @@ class Driver {
   std::string utf8_scratch;
   // The version text of K_Get_DLL_Version, valid for the life of the driver.
   std::wstring version_text;
+  // The text of K_Get_Last_Error, valid until its next call.
+  std::wstring last_error_text;
   // Largest size a growing buffer may take; lower it to test running out of memory.
   uint64_t growing_limit = UINT32_MAX;
 
@@ -81,9 +98,13 @@ class Driver {
   // ---- messages and progress
   // Shows a message through the message handler (or on standard error).
   void showMessage(const wchar_t* text, const wchar_t* caption, MessageStyle style);
-  // Reports a failure: shows its message while debug_dialog is 1, and returns its code.
+  // Reports a failure: keeps it as the last error (with the detail explained just before),
+  // shows its message while debug_dialog is 1, and returns its code.
   int fail(const Failure& failure, const wchar_t* caption,
            MessageStyle style = MessageStyle::Exclamation);
+  // Says what the refusal that follows is about (taken by the next fail).
+  void explain(std::string detail) { pending_detail_ = std::move(detail); }
+  const LastError& lastError() const { return last_error_; }
   void setMessageHandler(KovaMessageHandler handler, void* user);
   void setProgressHandler(KovaProgressHandler handler, void* user);
 
@@ -91,6 +112,8 @@ class Driver {
   void wireProgress();
 
   std::unique_ptr<ComponentState> components_[static_cast<int>(ComponentSlot::Count)];
+  LastError last_error_;
+  std::string pending_detail_;
   KovaMessageHandler message_handler_ = nullptr;
   void* message_user_ = nullptr;
   KovaProgressHandler progress_handler_ = nullptr;

@@ -42,6 +42,7 @@ void clearLabelState(Driver& d, bool afterSent) {
   d.set_buf.put(cmd::kLabelHead);
   if (afterSent) d.after_buf.clear();
   d.label_printed = 1;
+  d.label_start = 0;
 }
 
 }  // namespace
@@ -94,6 +95,16 @@ int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
   if (written != d.send_buf.len()) return rollBack(d.fail(err::kShortWrite, caption));
 
   if (plan.clear == ClearRule::Always || d.label_printed == 1) clearLabelState(d, plan.withAfter);
+  return 0;
+}
+
+int discardLabel(Driver& d) {
+  if (int rc = Checks(d, caption::kDiscardLabel).open().result()) return rc;
+  d.send_buf.rollback(d.label_start);
+  d.command_buf.clear();
+  d.set_buf.clear();
+  d.set_buf.put(cmd::kLabelHead);
+  d.after_buf.clear();
   return 0;
 }
 

@@ -45,6 +45,10 @@ int printOut(Driver& d, int context, int dotsA, int dotsB, int quantity, int cop
 int printOutMorvell(Driver& d, int context, int form, int keep, int dotsA, int dotsB, int quantity,
                     int copies, const char* name, int module);
 int feedLabel(Driver& d);
+// Drops everything queued since the last written job (label records, label-format lines,
+// system commands and downloads, the commands queued to follow the label), keeping the
+// connection and the lasting settings. 0, or 3080 before an open.
+int discardLabel(Driver& d);
 int clearMemory(Driver& d);
 int clearMemoryEx(Driver& d, int module);
 

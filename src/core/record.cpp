@@ -94,7 +94,11 @@ int putRecord(Driver& d, std::string_view before, const RecordHead& head, std::s
               std::string_view after, const wchar_t* caption) {
   const size_t n = before.size() + head.length() + data.size() + 2 + after.size();
   uint8_t* p = d.command_buf.tail(n);
-  if (!p) return d.fail(d.isOpen() ? err::kBufferFull : err::kNotOpened, caption);
+  if (!p) {
+    if (!d.isOpen()) return Checks(d, caption).open().result();
+    explainFull(d, d.command_buf, "label record", n);
+    return d.fail(err::kBufferFull, caption);
+  }
   auto put = [&p](std::string_view s) {
     copyBytes(p, s.data(), s.size());
     p += s.size();
