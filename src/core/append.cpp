@@ -33,7 +33,10 @@ int On_WriteToBuffer(Driver& d, GrowingBuffer& buf, uint32_t add) {
   const uint64_t needed = static_cast<uint64_t>(buf.len_) + add;
   if (needed <= cap) return 0;
   const uint64_t limit = std::min<uint64_t>(d.growing_limit, std::numeric_limits<uint32_t>::max());
-  if (needed > limit) return d.fail(err::kMemoryAlloc, caption::kWriteToBuffer);
+  if (needed > limit) {
+    d.explain("a buffer of the job would grow past " + std::to_string(limit) + " bytes");
+    return d.fail(err::kMemoryAlloc, caption::kWriteToBuffer);
+  }
   // Grow geometrically so that a long run of appends costs amortised constant time a byte.
   uint64_t want = std::max<uint64_t>({needed, static_cast<uint64_t>(cap) * 2, kFirstBlock});
   want = std::min(want, limit);
@@ -42,7 +45,10 @@ int On_WriteToBuffer(Driver& d, GrowingBuffer& buf, uint32_t add) {
     want = needed;
     grown = std::realloc(block, want);
   }
-  if (!grown) return d.fail(err::kMemoryAlloc, caption::kWriteToBuffer);
+  if (!grown) {
+    d.explain("no memory for " + std::to_string(want) + " bytes of the job");
+    return d.fail(err::kMemoryAlloc, caption::kWriteToBuffer);
+  }
   block = static_cast<uint8_t*>(grown);
   cap = static_cast<uint32_t>(want);
   return 0;

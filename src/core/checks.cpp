@@ -1,5 +1,7 @@
 #include "core/checks.h"
 
+#include "core/text.h"
+
 namespace kova {
 
 namespace {
@@ -23,6 +25,13 @@ void explainFull(Driver& d, const FixedBuffer& buf, const char* which, size_t ne
   d.explain("the " + std::string(which) + " needs " + std::to_string(needed) + " bytes, " +
             std::to_string(buf.room()) + " of " + std::to_string(buf.size()) +
             " are left: print or discard the label first");
+}
+
+Checks& Checks::noLineBreak(const char* name, std::u16string_view text, const Failure& failure) {
+  const bool ok = !hasLineBreak(text);
+  if (!failed_ && !ok)
+    d_.explain(std::string(name) + " holds a CR or LF, which would end the record");
+  return that(ok, failure);
 }
 
 void Checks::explainValue(const char* name, long long v, const std::string& valid) {

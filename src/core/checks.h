@@ -79,6 +79,18 @@ class Checks {
     if (!failed_ && !ok) explainLetter(name, v, valid);
     return that(ok, failure);
   }
+  // A named argument of `n` decimal digits: 0 to 9, 99, 999 ...
+  Checks& digits(const char* name, long long v, int n, const Failure& failure) {
+    long long hi = 1;
+    for (int i = 0; i < n; ++i) hi *= 10;
+    return range(name, v, 0, hi - 1, failure);
+  }
+  // A memory module argument: 1 (module A) or 2 (module B).
+  Checks& module(int v, const Failure& failure) {
+    return value("module", v, v == 1 || v == 2, "1 or 2", failure);
+  }
+  // A named text that may not hold a CR or LF (it would end the record and start a command).
+  Checks& noLineBreak(const char* name, std::u16string_view text, const Failure& failure);
   // A record's position: column x, then row y, each 0 to 9999.
   Checks& position(int x, int y, const Failure& failure) {
     return range("x", x, 0, kMaxPosition, failure).range("y", y, 0, kMaxPosition, failure);
@@ -93,9 +105,11 @@ class Checks {
   Checks& nonEmpty(const char16_t* p, const Failure& failure) {
     return that(p != nullptr && *p != 0, failure);
   }
-  Checks& nonEmpty(const char* name, const char16_t* p, const Failure& failure) {
-    if (!failed_ && (p == nullptr || *p == 0)) p ? explainEmpty(name) : explainNull(name);
-    return nonEmpty(p, failure);
+  template <typename Char>
+  Checks& nonEmpty(const char* name, const Char* p, const Failure& failure) {
+    const bool ok = p != nullptr && *p != 0;
+    if (!failed_ && !ok) p ? explainEmpty(name) : explainNull(name);
+    return that(ok, failure);
   }
   int result() { return failed_ ? d_.fail(failure_, caption_) : 0; }
 

@@ -51,7 +51,10 @@ void setTimeouts(Driver& d) {
 int createPrn(Driver& d, int selection, const char16_t* name) {
   clearConnectionState(d);
   d.port_selection = selection;
-  if (!selectionAccepted(selection)) return d.fail(err::kSelection, caption::kCreatePrn);
+  if (!selectionAccepted(selection)) {
+    d.explain("selection is " + std::to_string(selection) + "; valid: 0 to 6 or 10 to 13");
+    return d.fail(err::kSelection, caption::kCreatePrn);
+  }
   if (int rc = prepareBuffers(d, caption::kCreatePrn)) return rc;
   if (int rc = d.ports.ChanOpen(selection, platform::view16(name)))
     return portOpenFailed(d, rc, caption::kCreatePrn);
@@ -111,13 +114,14 @@ int setPrncomportPC(Driver& d, int baud, int dataBits, int parity, int stopBits,
                     int rtsCts, int dtrDsr) {
   if (int rc = Checks(d, caption::kSetPrncomportPC)
                    .open()
-                   .that(atMostUnsigned(baud, 15), err::kComPortVariable)
-                   .that(dataBits == 0 || dataBits == 7 || dataBits == 8, err::kComPortVariable)
-                   .that(atMostUnsigned(parity, 2), err::kComPortVariable)
-                   .that(atMostUnsigned(stopBits, 2), err::kComPortVariable)
-                   .that(atMostUnsigned(xonXoff, 1), err::kComPortVariable)
-                   .that(atMostUnsigned(rtsCts, 1), err::kComPortVariable)
-                   .that(atMostUnsigned(dtrDsr, 1), err::kComPortVariable)
+                   .atMost("baud", baud, 15, err::kComPortVariable)
+                   .value("dataBits", dataBits, dataBits == 0 || dataBits == 7 || dataBits == 8,
+                          "0, 7 or 8", err::kComPortVariable)
+                   .atMost("parity", parity, 2, err::kComPortVariable)
+                   .atMost("stopBits", stopBits, 2, err::kComPortVariable)
+                   .atMost("xonXoff", xonXoff, 1, err::kComPortVariable)
+                   .atMost("rtsCts", rtsCts, 1, err::kComPortVariable)
+                   .atMost("dtrDsr", dtrDsr, 1, err::kComPortVariable)
                    .result())
     return rc;
   return d.ports.ChanSetComPort(baud, dataBits, parity, stopBits, xonXoff, rtsCts, dtrDsr);

@@ -76,7 +76,10 @@ int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
 
   char dLine[64];
   const size_t dLen = writePrintModeAndDLine(d, plan.dotsA, plan.dotsB, dLine);
-  if (!d.set_buf.fits(plan.headLines.size() + dLen)) return d.fail(err::kBufferFull, caption);
+  if (!d.set_buf.fits(plan.headLines.size() + dLen)) {
+    explainFull(d, d.set_buf, "label-format line", plan.headLines.size() + dLen);
+    return d.fail(err::kBufferFull, caption);
+  }
   d.set_buf.put(plan.headLines);
   d.set_buf.put(std::string_view(dLine, dLen));
   int rc = AppendToSend(d, d.set_buf.view());
@@ -87,12 +90,19 @@ int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
 
   ++d.job_number;
   if (plan.graphLimit && d.graph_buf.len() > plan.graphLimit)
-    return rollBack(d.fail(err::kGraphicTooLarge, caption));
+    d.explain("the graphics of this job take " + std::to_string(d.graph_buf.len()) +
+              " bytes; at most " + std::to_string(plan.graphLimit) + " can be sent");
+  return rollBack(d.fail(err::kGraphicTooLarge, caption));
 
   const int mode = inRange(d.port_selection, 1, 3) ? 1 : 0;
   uint32_t written =
       d.ports.ChanWrite(plan.context, d.job_number, d.send_buf.len(), d.send_buf.data(), mode);
-  if (written != d.send_buf.len()) return rollBack(d.fail(err::kShortWrite, caption));
+  if (written != d.send_buf.len()) {
+    d.explain("the port took " + std::to_string(written) + " of " +
+              std::to_string(d.send_buf.len()) +
+              " bytes; the job counts as not printed and may be printed again");
+    return rollBack(d.fail(err::kShortWrite, caption));
+  }
 
   if (plan.clear == ClearRule::Always || d.label_printed == 1) clearLabelState(d, plan.withAfter);
   return 0;
@@ -111,10 +121,10 @@ int discardLabel(Driver& d) {
 int printOut(Driver& d, int context, int dotsA, int dotsB, int quantity, int copies) {
   if (int rc = Checks(d, caption::kPrintOut)
                    .open()
-                   .that(inRange(quantity, 1, kMaxQuantity), err::kPrintOutVariable)
-                   .that(inRange(copies, 1, kMaxCopies), err::kPrintOutVariable)
-                   .that(inRange(dotsA, 1, 2), err::kPrintOutVariable)
-                   .that(inRange(dotsB, 1, 3), err::kPrintOutVariable)
+                   .range("quantity", quantity, 1, kMaxQuantity, err::kPrintOutVariable)
+                   .range("copies", copies, 1, kMaxCopies, err::kPrintOutVariable)
+                   .range("dotsA", dotsA, 1, 2, err::kPrintOutVariable)
+                   .range("dotsB", dotsB, 1, 3, err::kPrintOutVariable)
                    .result())
     return rc;
   std::string trailer;  // short enough to stay in the string itself
@@ -131,15 +141,17 @@ int printOut(Driver& d, int context, int dotsA, int dotsB, int quantity, int cop
 
 int printOutMorvell(Driver& d, int context, int form, int keep, int dotsA, int dotsB, int quantity,
                     int copies, const char* name, int module) {
-  if (int rc = Checks(d, caption::kPrintOutMorvell)
-                   .open()
-                   .that(inRange(quantity, 1, kMaxQuantity), err::kPrintOutMorvellVariable)
-                   .that(inRange(copies, 1, kMaxCopies), err::kPrintOutMorvellVariable)
-                   .that(dotsA >= 1, err::kPrintOutMorvellVariable)
-                   .that(dotsB >= 1, err::kPrintOutMorvellVariable)
-                   .that(form == 0 || form == 1, err::kPrintOutMorvellVariable)
-                   .that(form == 0 || name != nullptr, err::kPrintOutMorvellVariable)
-                   .result())
+  if (int rc =
+          Checks(d, caption::kPrintOutMorvell)
+              .open()
+              .range("quantity", quantity, 1, kMaxQuantity, err::kPrintOutMorvellVariable)
+              .range("copies", copies, 1, kMaxCopies, err::kPrintOutMorvellVariable)
+              .value("dotsA", dotsA, dotsA >= 1, "1 or more", err::kPrintOutMorvellVariable)
+              .value("dotsB", dotsB, dotsB >= 1, "1 or more", err::kPrintOutMorvellVariable)
+              .value("form", form, form == 0 || form == 1, "0 or 1", err::kPrintOutMorvellVariable)
+              .that(form == 0 || name != nullptr, err::kPrintOutMorvellVariable,
+                    "form 1 needs a name")
+              .result())
     return rc;
   JobPlan plan;
   plan.context = context;

@@ -132,13 +132,13 @@ std::string definitionLine(const FieldData& f, std::string_view name) {
 }  // namespace
 
 Checks& fieldDataChecks(Checks& checks, const FieldData& f, const Failure& bad) {
-  return checks.that(inRange(f.kind, 0, FieldData::kMaxKind), bad)
-      .that(!f.usesData() || f.data != nullptr, bad)
+  return checks.range("kind", f.kind, 0, FieldData::kMaxKind, bad)
+      .that(!f.usesData() || f.data != nullptr, bad, "data is null; this data kind needs it")
       .text(f.name, bad)
       .text(f.text, bad)
-      .that(!hasLineBreak(platform::view16(f.data)), bad)
-      .that(!hasLineBreak(platform::view16(f.name)), bad)
-      .that(!hasLineBreak(platform::view16(f.text)), bad);
+      .noLineBreak("data", platform::view16(f.data), bad)
+      .noLineBreak("name", platform::view16(f.name), bad)
+      .noLineBreak("text", platform::view16(f.text), bad);
 }
 
 int putFieldRecord(Driver& d, const FieldData& f, const RecordHead& head, const wchar_t* caption) {

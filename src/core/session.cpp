@@ -8,7 +8,7 @@ namespace kova::core {
 
 int setDebugDialog(Driver& d, int enable) {
   if (int rc = Checks(d, caption::kSetDebugDialog)
-                   .that(enable == 0 || enable == 1, err::kDebugDialog)
+                   .value("enable", enable, enable == 0 || enable == 1, "0 or 1", err::kDebugDialog)
                    .result())
     return rc;
   d.debug_dialog = enable;
@@ -26,7 +26,11 @@ int setProgressHandler(Driver& d, KovaProgressHandler handler, void* user) {
 }
 
 int setCodePage(Driver& d, int codePage) {
-  if (!d.codepage.select(codePage)) return d.fail(err::kCodePage, caption::kSetCodePage);
+  if (!d.codepage.select(codePage)) {
+    d.explain("codePage is " + std::to_string(codePage) +
+              "; valid: 1250 to 1258, 874, 932, 936, 949, 950 or 65001");
+    return d.fail(err::kCodePage, caption::kSetCodePage);
+  }
   return 0;
 }
 

@@ -69,10 +69,10 @@ Checks& placeChecks(Checks& checks, int x, int y, int rotation, int narrow, int 
   const Failure& bad = err::kBarcodeVariable;
   return checks.open()
       .position(x, y, bad)
-      .that(inRange(rotation, 1, 4), bad)
-      .that(atMostUnsigned(narrow, kMaxBarWidth), bad)
-      .that(atMostUnsigned(wide, kMaxBarWidth), bad)
-      .that(atMostUnsigned(height, kMaxHeight), bad);
+      .range("rotation", rotation, 1, 4, bad)
+      .atMost("narrow", narrow, kMaxBarWidth, bad)
+      .atMost("wide", wide, kMaxBarWidth, bad)
+      .atMost("height", height, kMaxHeight, bad);
 }
 
 // The head of a barcode record; `letter` and `size` (the height as three digits) must outlive it.
@@ -115,13 +115,16 @@ int prnBarcode(Driver& d, int x, int y, int rotation, char type, int narrow, int
   const bool knownMode = incrementOf(asciiUpper(mode), inc);
   Checks checks(d, caption::kPrnBarcode);
   placeChecks(checks, x, y, rotation, narrow, wide, height)
-      .that(atMostUnsigned(amount, kMaxAmount), err::kBarcodeVariable)
-      .text(data, err::kBarcodeVariable)
-      .that(!hasLineBreak(text), err::kBarcodeVariable)
-      .that(rule == nullptr, rule ? *rule : err::kBarcodeType)
-      .that(knownMode, err::kBarcodeMode)
-      .that(inc != Increment::Up || endsInDigit(text), err::kBarcodeNumericUp)
-      .that(inc != Increment::Down || endsInDigit(text), err::kBarcodeNumericDown);
+      .atMost("amount", amount, kMaxAmount, err::kBarcodeVariable)
+      .text("data", data, err::kBarcodeVariable)
+      .noLineBreak("text", text, err::kBarcodeVariable)
+      .that(rule == nullptr, rule ? *rule : err::kBarcodeType,
+            "the type letter is not known, or the data does not suit the type")
+      .letter("mode", mode, knownMode, "A, B, C, D or N", err::kBarcodeMode)
+      .that(inc != Increment::Up || endsInDigit(text), err::kBarcodeNumericUp,
+            "mode A counts the data up: it must end in a digit")
+      .that(inc != Increment::Down || endsInDigit(text), err::kBarcodeNumericDown,
+            "mode C counts the data down: it must end in a digit");
   if (int rc = checks.result()) return rc;
 
   char size[4];
@@ -136,7 +139,7 @@ int prnBarcodeMorvell(Driver& d, int x, int y, int rotation, char type, int narr
   const FieldData field{data, kind, name, text, step, asciiUpper(type) == 'E'};
   Checks checks(d, caption::kPrnBarcodeMorvell);
   placeChecks(checks, x, y, rotation, narrow, wide, height)
-      .that(visibleType(type), err::kBarcodeVariable);
+      .letter("type", type, visibleType(type), "a visible character", err::kBarcodeVariable);
   fieldDataChecks(checks, field, err::kBarcodeVariable);
   if (int rc = checks.result()) return rc;
   char size[4];

@@ -30,7 +30,7 @@ int openChineseFont(Driver& d, const char* directory) {
                    .open()
                    .that(directory != nullptr && *directory != 0 &&
                              std::strlen(directory) <= kMaxDirectory,
-                         err::kChineseFontVariable)
+                         err::kChineseFontVariable, "directory must be a text of 1 to 87 bytes")
                    .result())
     return rc;
   ElementsState& e = elements::state(d);
@@ -48,9 +48,9 @@ int prnTextChinese(Driver& d, int x, int y, int fontType, const char16_t* name, 
   if (int rc = Checks(d, caption::kPrnTextChinese)
                    .open()
                    .position(x, y, err::kChineseTextVariable)
-                   .that(atMostUnsigned(fontType, 1), err::kChineseTextVariable)
-                   .that(module == 1 || module == 2, err::kChineseTextVariable)
-                   .text(name, err::kChineseTextVariable)
+                   .atMost("fontType", fontType, 1, err::kChineseTextVariable)
+                   .module(module, err::kChineseTextVariable)
+                   .text("name", name, err::kChineseTextVariable)
                    .result())
     return rc;
   const std::string narrow = toLatin1(platform::view16(name));

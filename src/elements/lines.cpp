@@ -42,8 +42,9 @@ bool knownMode(char mode) {
 int drawLine(Driver& d, char mode, int x, int y, int width, int height) {
   if (int rc = Checks(d, caption::kDrawLine)
                    .open()
-                   .that(allFourDigits({x, y, width, height}), err::kLineVariable)
-                   .that(knownMode(mode), err::kLineMode)
+                   .that(allFourDigits({x, y, width, height}), err::kLineVariable,
+                         "x, y, width and height must each be 0 to 9999")
+                   .letter("mode", mode, knownMode(mode), "A or N", err::kLineMode)
                    .result())
     return rc;
   return putShape(d, mode, x, y, 'l', {width, height}, caption::kDrawLine);
@@ -54,8 +55,9 @@ int drawBox(Driver& d, char mode, int x, int y, int width, int height, int thick
   if (int rc =
           Checks(d, caption::kDrawBox)
               .open()
-              .that(allFourDigits({x, y, width, height, thickness1, thickness2}), err::kBoxVariable)
-              .that(knownMode(mode), err::kBoxMode)
+              .that(allFourDigits({x, y, width, height, thickness1, thickness2}), err::kBoxVariable,
+                    "x, y, width, height and both thicknesses must each be 0 to 9999")
+              .letter("mode", mode, knownMode(mode), "A or N", err::kBoxMode)
               .result())
     return rc;
   return putShape(d, mode, x, y, 'b', {width, height, thickness1, thickness2}, caption::kDrawBox);

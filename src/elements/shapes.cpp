@@ -16,19 +16,18 @@ namespace kova::elements {
 
 namespace {
 
-bool shapeArgumentsValid(int module, int x, int y, int width, int height, int thickness, int flag,
-                         const char* name) {
-  return validPosition(x) && validPosition(y) && name != nullptr && *name != 0 &&
-         (module == 1 || module == 2) && inRange(width, 1, graphics::kMaxPictureSide) &&
-         inRange(height, 1, graphics::kMaxPictureSide) && thickness >= 1 && atMostUnsigned(flag, 1);
-}
-
 int drawShape(Driver& d, int shape, const Failure& variable, const wchar_t* caption, int module,
               int x, int y, int width, int height, int thickness, int flag, const char* name) {
   if (int rc = Checks(d, caption)
                    .open()
-                   .that(shapeArgumentsValid(module, x, y, width, height, thickness, flag, name),
-                         variable)
+                   .position(x, y, variable)
+                   .module(module, variable)
+                   .range("width", width, 1, graphics::kMaxPictureSide, variable)
+                   .range("height", height, 1, graphics::kMaxPictureSide, variable)
+                   .value("thickness", thickness, thickness >= 1, "1 or more", variable)
+                   .range("flag", flag, 0, 1, variable)
+                   .that(name != nullptr && *name != 0, variable,
+                         "name must be a text of 1 or more characters")
                    .result())
     return rc;
   if (int rc = On_Get_Pattern(d, shape, width, height, thickness, flag)) return rc;

@@ -32,11 +32,11 @@ Checks& placeChecks(Checks& checks, const TextPlace& p) {
   const Failure& bad = err::kTextVariable;
   return checks.open()
       .position(p.x, p.y, bad)
-      .that(inRange(p.rotation, 1, 4), bad)
-      .that(atMostUnsigned(p.hmul, kMaxMultiplier), bad)
-      .that(atMostUnsigned(p.vmul, kMaxMultiplier), bad)
-      .that(atMostUnsigned(p.font, kMaxFont), bad)
-      .that(atMostUnsigned(p.size, kMaxSize), bad);
+      .range("rotation", p.rotation, 1, 4, bad)
+      .atMost("hmul", p.hmul, kMaxMultiplier, bad)
+      .atMost("vmul", p.vmul, kMaxMultiplier, bad)
+      .atMost("font", p.font, kMaxFont, bad)
+      .atMost("size", p.size, kMaxSize, bad);
 }
 
 }  // namespace
@@ -88,13 +88,16 @@ int prnText(Driver& d, int x, int y, int rotation, int font, int size, int hmul,
   const bool knownMode = mirrored || incrementOf(letter, inc);
   Checks checks(d, caption::kPrnText);
   placeChecks(checks, place)
-      .that(atMostUnsigned(amount, kMaxAmount), err::kTextVariable)
-      .that(fontHasSize(font, size), err::kTextVariable)
-      .text(data, err::kTextVariable)
-      .that(!hasLineBreak(text), err::kTextVariable)
-      .that(knownMode, err::kTextMode)
-      .that(inc != Increment::Up || endsInDigit(text), err::kTextNumericUp)
-      .that(inc != Increment::Down || endsInDigit(text), err::kTextNumericDown);
+      .atMost("amount", amount, kMaxAmount, err::kTextVariable)
+      .that(fontHasSize(font, size), err::kTextVariable,
+            "font 10 takes no size, fonts 11 and 12 sizes 0 to 9")
+      .text("data", data, err::kTextVariable)
+      .noLineBreak("text", text, err::kTextVariable)
+      .letter("mode", mode, knownMode, "A, B, C, D, N or M", err::kTextMode)
+      .that(inc != Increment::Up || endsInDigit(text), err::kTextNumericUp,
+            "mode A counts the data up: it must end in a digit")
+      .that(inc != Increment::Down || endsInDigit(text), err::kTextNumericDown,
+            "mode C counts the data down: it must end in a digit");
   if (int rc = checks.result()) return rc;
 
   // Written straight into command_buf: text records are the most frequent of all.
@@ -110,7 +113,9 @@ int prnTextMorvell(Driver& d, int x, int y, int rotation, int font, int size, in
   const TextPlace place{x, y, rotation, font, size, hmul, vmul};
   const FieldData field{data, kind, name, text, step, false};
   Checks checks(d, caption::kPrnTextMorvell);
-  placeChecks(checks, place).that(fontHasSize(font, size), err::kTextVariable);
+  placeChecks(checks, place)
+      .that(fontHasSize(font, size), err::kTextVariable,
+            "font 10 takes no size, fonts 11 and 12 sizes 0 to 9");
   fieldDataChecks(checks, field, err::kTextVariable);
   if (int rc = checks.result()) return rc;
   const FontFields f = fontFields(place);

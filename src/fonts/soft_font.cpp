@@ -25,10 +25,10 @@ constexpr int kMaxMultiplier = 24;
 // Arguments shared by both functions, in the order they are tested.
 Checks& textArgs(Checks& c, int x, int y, int rotation, int fontNumber, int hmul, int vmul) {
   return c.position(x, y, err::kSoftFontParameter)
-      .that(inRange(rotation, 1, 4), err::kSoftFontParameter)
-      .that(inRange(fontNumber, 100, 999), err::kSoftFontParameter)
-      .that(atMostUnsigned(hmul, kMaxMultiplier), err::kSoftFontParameter)
-      .that(atMostUnsigned(vmul, kMaxMultiplier), err::kSoftFontParameter);
+      .range("rotation", rotation, 1, 4, err::kSoftFontParameter)
+      .range("fontNumber", fontNumber, 100, 999, err::kSoftFontParameter)
+      .atMost("hmul", hmul, kMaxMultiplier, err::kSoftFontParameter)
+      .atMost("vmul", vmul, kMaxMultiplier, err::kSoftFontParameter);
 }
 
 // The text record: rotation, "9", multipliers, font number, row, column, the text, CR LF.
@@ -194,9 +194,10 @@ int makeSoftFont(Driver& d, int x, int y, int rotation, int fontNumber, int hmul
   Checks checks(d, caption::kMakeSoftFont);
   checks.open();
   textArgs(checks, x, y, rotation, fontNumber, hmul, vmul)
-      .that(resolution == 203 || resolution == 300 || resolution == 600, err::kSoftFontParameter)
-      .that(inRange(module, 1, 2), err::kSoftFontParameter)
-      .text(text, err::kSoftFontParameter);
+      .value("resolution", resolution, resolution == 203 || resolution == 300 || resolution == 600,
+             "203, 300 or 600", err::kSoftFontParameter)
+      .range("module", module, 1, 2, err::kSoftFontParameter)
+      .text("text", text, err::kSoftFontParameter);
   if (int rc = checks.result()) return rc;
 
   graphics::forgetPicture(d);
@@ -219,10 +220,16 @@ int makeSoftFont(Driver& d, int x, int y, int rotation, int fontNumber, int hmul
   Picture canvas;
   for (int c = 32; made && c <= 255; ++c)
     if (wanted[c]) made = appendGlyph(d, f, font, c, canvas);
-  if (!made) return d.fail(err::kSoftFontMaking, caption::kMakeSoftFont);
+  if (!made) {
+    d.explain("the face could not draw a glyph of the text");
+    return d.fail(err::kSoftFontMaking, caption::kMakeSoftFont);
+  }
 
-  if (d.send_buf.len() >= kSoftFontSendLimit)
+  if (d.send_buf.len() >= kSoftFontSendLimit) {
+    d.explain("the job already holds " + std::to_string(d.send_buf.len()) +
+              " bytes; a soft font may be added only below " + std::to_string(kSoftFontSendLimit));
     return d.fail(err::kSendBufFull, caption::kMakeSoftFont);
+  }
   if (int rc = AppendToGraph(d, cmd::kCrLf)) return rc;
   const uint32_t commandLen = d.command_buf.len();
   if (int rc =
@@ -242,7 +249,8 @@ int prnTextSoftFont(Driver& d, int x, int y, int rotation, int fontNumber, int h
                     const char16_t* text) {
   Checks checks(d, caption::kPrnTextSoftFont);
   checks.open();
-  textArgs(checks, x, y, rotation, fontNumber, hmul, vmul).text(text, err::kSoftFontParameter);
+  textArgs(checks, x, y, rotation, fontNumber, hmul, vmul)
+      .text("text", text, err::kSoftFontParameter);
   if (int rc = checks.result()) return rc;
   return appendTextRecord(d, x, y, rotation, fontNumber, hmul, vmul, text,
                           caption::kPrnTextSoftFont);

@@ -27,9 +27,9 @@ Checks& placementArgs(Checks& c, int x, int y, const char* name, const char16_t*
                       const char16_t* wideText, int module) {
   return c.open()
       .position(x, y, err::kTrueTypeVariable)
-      .that(name != nullptr && *name != 0, err::kTrueTypeVariable)
-      .that(ansiText != nullptr || wideText != nullptr, err::kTrueTypeVariable)
-      .that(module == 1 || module == 2, err::kTrueTypeVariable);
+      .nonEmpty("name", name, err::kTrueTypeVariable)
+      .that(ansiText != nullptr || wideText != nullptr, err::kTrueTypeVariable, "the text is null")
+      .module(module, err::kTrueTypeVariable);
 }
 
 // Renders the text of the slot in use. The ANSI form is rendered as the code page holds it,
@@ -89,7 +89,7 @@ int On_Text_TrueType_Box(Driver& d, int x0, int y0, int x1, int y1, const Render
   Checks checks(d, caption::kTextTrueType);
   placementArgs(checks, x0, y0, name, ansiText, wideText, module)
       .that(inRange(w, 1, graphics::kMaxPictureSide) && inRange(h, 1, graphics::kMaxPictureSide),
-            err::kTrueTypeVariable);
+            err::kTrueTypeVariable, "the drawn text is larger than 65535 x 65535 dots");
   if (int rc = checks.result()) return rc;
   if (static_cast<uint64_t>(w) * static_cast<uint64_t>(h) > graphics::state(d).canvas_pixel_limit)
     return d.fail(err::kMemoryAlloc, caption::kTextTrueType);

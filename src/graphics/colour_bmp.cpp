@@ -77,8 +77,8 @@ int getGraphicColorBMP(Driver& d, int x, int y, int module, char format, const c
   if (int rc = Checks(d, caption::kGetGraphicColorBmp)
                    .open()
                    .position(x, y, err::kColorBmpVariable)
-                   .text(path, err::kColorBmpVariable)
-                   .that(module == 1 || module == 2, err::kColorBmpVariable)
+                   .text("path", path, err::kColorBmpVariable)
+                   .module(module, err::kColorBmpVariable)
                    .result())
     return rc;
   const std::string name = bmpGraphicName(toAnsi(d, platform::view16(path)));
@@ -97,11 +97,12 @@ int getGraphicColorBMPMem(Driver& d, int x, int y, int width, int height, int mo
   if (int rc = Checks(d, caption::kGetGraphicColorBmp)
                    .open()
                    .position(x, y, err::kColorBmpMemVariable)
-                   .that(name != nullptr && *name != 0, err::kColorBmpMemVariable)
-                   .that(module == 1 || module == 2, err::kColorBmpMemVariable)
-                   .that(ownSize || sized, err::kColorBmpMemVariable)
+                   .nonEmpty("name", name, err::kColorBmpMemVariable)
+                   .module(module, err::kColorBmpMemVariable)
+                   .that(ownSize || sized, err::kColorBmpMemVariable,
+                         "width and height must both be 0 or both 1 or more")
                    .that(dib != nullptr && viewPackedDib(static_cast<const uint8_t*>(dib), view),
-                         err::kColorBmpMemVariable)
+                         err::kColorBmpMemVariable, "the bitmap is null or not a packed bitmap")
                    .result())
     return rc;
   if (int rc = On_DrawDIBToPCX(d, view, width, height)) return rc;

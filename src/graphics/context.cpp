@@ -51,8 +51,8 @@ void deletePrinterDC(Driver& d, Context* dc) {
 
 int setBMPSave(Driver& d, int save, const char16_t* name) {
   if (int rc = Checks(d, caption::kSetBmpSave)
-                   .that(atMostUnsigned(save, 1), err::kBmpSave)
-                   .nonEmpty(name, err::kBmpSave)
+                   .atMost("save", save, 1, err::kBmpSave)
+                   .nonEmpty("name", name, err::kBmpSave)
                    .result())
     return rc;
   graphics::state(d).bmp_save_name = platform::view16(name);

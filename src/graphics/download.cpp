@@ -37,7 +37,10 @@ std::string placementRecord(int x, int y, std::string_view name) {
 int downloadAndPlace(Driver& d, char module, char format, std::string_view name,
                      std::string_view image, int x, int y, const wchar_t* caption) {
   const std::string record = placementRecord(x, y, name);
-  if (!d.command_buf.fits(record.size())) return d.fail(err::kBufferFull, caption);
+  if (!d.command_buf.fits(record.size())) {
+    explainFull(d, d.command_buf, "label record", record.size());
+    return d.fail(err::kBufferFull, caption);
+  }
   std::string line = downloadHead(module, format, name);
   const GrowingBuffer::Mark before = d.send_buf.mark();
   if (AppendToSend(d, line) || AppendToSend(d, image)) {

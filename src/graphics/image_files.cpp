@@ -50,8 +50,8 @@ int getGraphic(Driver& d, int x, int y, int module, char format, const char16_t*
   if (int rc = Checks(d, caption::kGetGraphic)
                    .open()
                    .position(x, y, err::kGetGraphicVariable)
-                   .text(path, err::kGetGraphicVariable)
-                   .that(module == 1 || module == 2, err::kGetGraphicVariable)
+                   .text("path", path, err::kGetGraphicVariable)
+                   .module(module, err::kGetGraphicVariable)
                    .result())
     return rc;
   const std::string file = platform::utf16ToUtf8(platform::view16(path));
@@ -79,7 +79,8 @@ int loadGraphic(Driver& d, int x, int y, const char* name) {
   if (int rc = Checks(d, caption::kLoadGraphic)
                    .open()
                    .position(x, y, err::kLoadGraphicVariable)
-                   .that(nonEmpty(name), err::kLoadGraphicVariable)
+                   .that(nonEmpty(name), err::kLoadGraphicVariable,
+                         "name must be a text of 1 or more characters")
                    .result())
     return rc;
   return putCommand(d, placementRecord(x, y, name), caption::kLoadGraphic);
@@ -91,7 +92,10 @@ int delGraphic(Driver& d, int module, const char* name) {
 
 int delGraphic2(Driver& d, int module, const char* name, int immediate) {
   if (int rc =
-          Checks(d, caption::kDelGraphic).open().that(nonEmpty(name), err::kDelGraphic).result())
+          Checks(d, caption::kDelGraphic)
+              .open()
+              .that(nonEmpty(name), err::kDelGraphic, "name must be a text of 1 or more characters")
+              .result())
     return rc;
   std::string line = deleteLine(moduleLetter(module), name);
   if (immediate != 0) return AppendToSend(d, line);

@@ -117,12 +117,12 @@ int printForm(Driver& d, int context, int dotsA, int dotsB, int quantity, int co
   const std::u16string_view list = platform::view16(names);
   if (int rc = Checks(d, caption::kPrintForm)
                    .open()
-                   .that(inRange(quantity, 1, core::kMaxQuantity), err::kPrintFormVariable)
-                   .that(inRange(copies, 1, core::kMaxCopies), err::kPrintFormVariable)
-                   .that(dotsA >= 1, err::kPrintFormVariable)
-                   .that(dotsB >= 1, err::kPrintFormVariable)
-                   .nonEmpty(names, err::kPrintFormVariable)
-                   .that(!hasLineBreak(list), err::kPrintFormVariable)
+                   .range("quantity", quantity, 1, core::kMaxQuantity, err::kPrintFormVariable)
+                   .range("copies", copies, 1, core::kMaxCopies, err::kPrintFormVariable)
+                   .value("dotsA", dotsA, dotsA >= 1, "1 or more", err::kPrintFormVariable)
+                   .value("dotsB", dotsB, dotsB >= 1, "1 or more", err::kPrintFormVariable)
+                   .nonEmpty("names", names, err::kPrintFormVariable)
+                   .noLineBreak("list", list, err::kPrintFormVariable)
                    .result())
     return rc;
   core::JobPlan plan;
@@ -153,11 +153,12 @@ int setForm(Driver& d, const char16_t* path, const char16_t* name, int module) {
   const std::u16string_view formName = platform::view16(name);
   if (int rc = Checks(d, caption::kSetForm)
                    .open()
-                   .that(module == 1 || module == 2, err::kSetFormVariable)
-                   .nonEmpty(name, err::kSetFormVariable)
-                   .that(formName.size() <= kMaxFormName, err::kSetFormVariable)
-                   .that(!hasLineBreak(formName), err::kSetFormVariable)
-                   .text(path, err::kSetFormVariable)
+                   .module(module, err::kSetFormVariable)
+                   .nonEmpty("name", name, err::kSetFormVariable)
+                   .that(formName.size() <= kMaxFormName, err::kSetFormVariable,
+                         "the form name is longer than 196 characters")
+                   .noLineBreak("formName", formName, err::kSetFormVariable)
+                   .text("path", path, err::kSetFormVariable)
                    .result())
     return rc;
   std::string job;
@@ -175,8 +176,8 @@ int setForm(Driver& d, const char16_t* path, const char16_t* name, int module) {
 int initialSetting(Driver& d, int kind, const char16_t* text) {
   if (int rc = Checks(d, caption::kInitialSetting)
                    .open()
-                   .that(kind == 0 || kind == 1, err::kInitialVariable)
-                   .nonEmpty(text, err::kInitialVariable)
+                   .value("kind", kind, kind == 0 || kind == 1, "0 or 1", err::kInitialVariable)
+                   .nonEmpty("text", text, err::kInitialVariable)
                    .result())
     return rc;
   if (kind == 0) return AppendToSend(d, toLatin1(platform::view16(text)));

@@ -22,7 +22,7 @@ constexpr int kMaxCutting = 9999;
 int setDarkness(Driver& d, int heat) {
   if (int rc = Checks(d, caption::kSetDarkness)
                    .open()
-                   .that(atMostUnsigned(heat, kMaxHeat), err::kHeat)
+                   .atMost("heat", heat, kMaxHeat, err::kHeat)
                    .result())
     return rc;
   std::string line = "H";
@@ -35,7 +35,7 @@ int setSpeed(Driver& d, char speed) {
   const char letter = asciiUpper(speed);
   if (int rc = Checks(d, caption::kSetSpeed)
                    .open()
-                   .that(letter >= 'A' && letter <= 'W', err::kSpeed)
+                   .letter("speed", speed, letter >= 'A' && letter <= 'W', "A to W", err::kSpeed)
                    .result())
     return rc;
   std::string line = "P";
@@ -47,8 +47,9 @@ int setSpeed(Driver& d, char speed) {
 int setMargin(Driver& d, int first, int second) {
   if (int rc = Checks(d, caption::kSetMargin)
                    .open()
-                   .that(inRange(first, 0, kMaxMargin), err::kMargin)
-                   .that(second == -1 || inRange(second, 0, kMaxMargin), err::kMargin)
+                   .range("first", first, 0, kMaxMargin, err::kMargin)
+                   .value("second", second, second == -1 || inRange(second, 0, kMaxMargin),
+                          "-1 or 0 to 9999", err::kMargin)
                    .result())
     return rc;
   std::string setLine;
@@ -57,7 +58,10 @@ int setMargin(Driver& d, int first, int second) {
     platform::appendDec4(setLine, second);
     setLine += "\r\n";
     // Both lines or neither: the label line must fit before the system command is queued.
-    if (!d.set_buf.fits(setLine.size())) return d.fail(err::kBufferFull, caption::kSetMargin);
+    if (!d.set_buf.fits(setLine.size())) {
+      explainFull(d, d.set_buf, "label-format line", setLine.size());
+      return d.fail(err::kBufferFull, caption::kSetMargin);
+    }
   }
   std::string line = cmd::kStartOffset;
   platform::appendDec4(line, first);
@@ -72,9 +76,8 @@ int setMirror(Driver& d) {
 }
 
 int setLogic(Driver& d, int logic) {
-  if (int rc = Checks(d, caption::kSetLogic)
-                   .that(atMostUnsigned(logic, kMaxLogic), err::kLogic)
-                   .result())
+  if (int rc =
+          Checks(d, caption::kSetLogic).atMost("logic", logic, kMaxLogic, err::kLogic).result())
     return rc;
   d.logic_mode = logic;
   return 0;
@@ -82,7 +85,7 @@ int setLogic(Driver& d, int logic) {
 
 int setCutting(Driver& d, int count) {
   if (int rc = Checks(d, caption::kSetCutting)
-                   .that(inRange(count, 1, kMaxCutting), err::kCutting)
+                   .range("count", count, 1, kMaxCutting, err::kCutting)
                    .result())
     return rc;
   std::string line = ":";

@@ -41,7 +41,7 @@ std::string withDigits(std::string_view command, int value, int width) {
 int setBackfeed(Driver& d, int back) {
   if (int rc = Checks(d, caption::kSetBackfeed)
                    .open()
-                   .that(inRange(back, kMinBackfeed, kMaxBackfeed), err::kBack)
+                   .range("back", back, kMinBackfeed, kMaxBackfeed, err::kBack)
                    .result())
     return rc;
   return queue(d, withDigits("f", back, 3));
@@ -51,7 +51,7 @@ int setFeed(Driver& d, char rate) {
   const char letter = asciiUpper(rate);
   if (int rc = Checks(d, caption::kSetFeed)
                    .open()
-                   .that(letter >= 'A' && letter <= 'K', err::kRate)
+                   .letter("rate", rate, letter >= 'A' && letter <= 'K', "A to K", err::kRate)
                    .result())
     return rc;
   return queue(d, std::string{'S', letter});
@@ -60,7 +60,7 @@ int setFeed(Driver& d, char rate) {
 int setFlashMemory(Driver& d, int status) {
   if (int rc = Checks(d, caption::kSetFlashMemory)
                    .open()
-                   .that(atMostUnsigned(status, kMaxFlashStatus), err::kStatus)
+                   .atMost("status", status, kMaxFlashStatus, err::kStatus)
                    .result())
     return rc;
   return status == 1 ? queue(d, "qB") : 0;
@@ -68,12 +68,14 @@ int setFlashMemory(Driver& d, int status) {
 
 int setSensorMode(Driver& d, char type, int continuous) {
   const char letter = asciiLower(type);
-  if (int rc =
-          Checks(d, caption::kSetSensorMode)
-              .open()
-              .that(letter == 'c' || letter == 'e' || letter == 'r', err::kSensorType)
-              .that(letter != 'c' || atMostUnsigned(continuous, kMaxContinuous), err::kContinuous)
-              .result())
+  if (int rc = Checks(d, caption::kSetSensorMode)
+                   .open()
+                   .letter("type", type, letter == 'c' || letter == 'e' || letter == 'r',
+                           "c, e or r", err::kSensorType)
+                   .value("continuous", continuous,
+                          letter != 'c' || atMostUnsigned(continuous, kMaxContinuous), "0 to 9999",
+                          err::kContinuous)
+                   .result())
     return rc;
   if (letter == 'c') return queue(d, withDigits("c", continuous, 4));
   return queue(d, std::string(1, letter));
@@ -83,7 +85,8 @@ int setSyssetting(Driver& d, int transfer, int cutPeel, int length, int zero, in
   const wchar_t* caption = caption::kSetSyssetting;
   if (int rc = Checks(d, caption).open().result()) return rc;
 
-  if (int rc = Checks(d, caption).that(inRange(transfer, 0, 2), err::kTransfer).result()) return rc;
+  if (int rc = Checks(d, caption).range("transfer", transfer, 0, 2, err::kTransfer).result())
+    return rc;
   if (transfer != 0) {
     // Thermal transfer (1) or direct thermal (2), for the printer and for its ESC-command set.
     std::string line = transfer == 1 ? cmd::kThermalTransfer : cmd::kDirectThermal;
@@ -91,21 +94,26 @@ int setSyssetting(Driver& d, int transfer, int cutPeel, int length, int zero, in
   }
 
   const bool cutPeelValid = cutPeel == 0 || cutPeel == 1 || cutPeel == 4 || cutPeel == 9;
-  if (int rc = Checks(d, caption).that(cutPeelValid, err::kCutPeel).result()) return rc;
+  if (int rc = Checks(d, caption)
+                   .value("cutPeel", cutPeel, cutPeelValid, "0, 1, 4 or 9", err::kCutPeel)
+                   .result())
+    return rc;
   if (cutPeel != 9)
     if (int rc = queue(d, std::string{'V', static_cast<char>('0' + cutPeel)})) return rc;
 
-  if (int rc =
-          Checks(d, caption).that(atMostUnsigned(length, kMaxStopLength), err::kLength).result())
+  if (int rc = Checks(d, caption).atMost("length", length, kMaxStopLength, err::kLength).result())
     return rc;
   if (length != 0)
     if (int rc = queue(d, withDigits("M", length, 4))) return rc;
 
-  if (int rc = Checks(d, caption).that(zero == 0 || zero == 1, err::kZero).result()) return rc;
+  if (int rc = Checks(d, caption)
+                   .value("zero", zero, zero == 0 || zero == 1, "0 or 1", err::kZero)
+                   .result())
+    return rc;
   if (zero == 1)
     if (int rc = putSet(d, "z\r\n", caption)) return rc;
 
-  if (int rc = Checks(d, caption).that(inRange(pause, 0, 2), err::kPause).result()) return rc;
+  if (int rc = Checks(d, caption).range("pause", pause, 0, 2, err::kPause).result()) return rc;
   if (pause != 0) return queue(d, pause == 1 ? "J" : "j");
   return 0;
 }
@@ -114,15 +122,14 @@ int setUnit(Driver& d, char unit) {
   const char letter = asciiLower(unit);
   if (int rc = Checks(d, caption::kSetUnit)
                    .open()
-                   .that(letter == 'm' || letter == 'n', err::kUnit)
+                   .letter("unit", unit, letter == 'm' || letter == 'n', "m or n", err::kUnit)
                    .result())
     return rc;
   return queue(d, std::string(1, letter));
 }
 
 int setGap(Driver& d, int gap) {
-  if (int rc =
-          Checks(d, caption::kSetGap).open().that(atMostUnsigned(gap, kMaxGap), err::kGap).result())
+  if (int rc = Checks(d, caption::kSetGap).open().atMost("gap", gap, kMaxGap, err::kGap).result())
     return rc;
   std::string command = "KI5";
   appendDec2(command, gap);
@@ -132,7 +139,7 @@ int setGap(Driver& d, int gap) {
 int setLabelVer(Driver& d, int width) {
   if (int rc = Checks(d, caption::kSetLabelVer)
                    .open()
-                   .that(inRange(width, 1, kMaxLabelWidth), err::kLabelWidth)
+                   .range("width", width, 1, kMaxLabelWidth, err::kLabelWidth)
                    .result())
     return rc;
   return queue(d, withDigits("KW", width, 4));
@@ -147,10 +154,10 @@ int setLabelLengthGap(Driver& d, const char* text) {
 int setPrncomport(Driver& d, int baud, int parity, int data, int stop) {
   if (int rc = Checks(d, caption::kSetPrncomport)
                    .open()
-                   .that(atMostUnsigned(baud, kMaxBaud), err::kPrncomport)
-                   .that(atMostUnsigned(parity, kMaxParity), err::kPrncomport)
-                   .that(data == 7 || data == 8, err::kPrncomport)
-                   .that(stop == 1 || stop == 2, err::kPrncomport)
+                   .atMost("baud", baud, kMaxBaud, err::kPrncomport)
+                   .atMost("parity", parity, kMaxParity, err::kPrncomport)
+                   .value("data", data, data == 7 || data == 8, "7 or 8", err::kPrncomport)
+                   .value("stop", stop, stop == 1 || stop == 2, "1 or 2", err::kPrncomport)
                    .result())
     return rc;
   static constexpr char kParity[] = {'N', 'E', 'O'};

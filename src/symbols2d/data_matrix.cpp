@@ -30,23 +30,27 @@ int bar2dDataMatrix(Driver& d, int x, int y, int rotation, int mul1, int mul2, i
                     int rows, int columns, char incMode, int amount, const char16_t* data) {
   const SymbolMode mode = terminatedMode(incMode);
   const std::string bytes = toAnsi(d, platform::view16(data));
-  if (int rc = Checks(d, caption::kDataMatrix)
-                   .open()
-                   .position(x, y, err::kDataMatrixVariable)
-                   .that(inRange(rotation, 1, 4), err::kDataMatrixVariable)
-                   .that(atMostUnsigned(mul1, kMaxFirstMultiplier), err::kDataMatrixVariable)
-                   .that(inRange(mul2, 1, kMaxSecondMultiplier), err::kDataMatrixVariable)
-                   .that(format == kFormat, err::kDataMatrixVariable)
-                   .that(evenCells(rows), err::kDataMatrixVariable)
-                   .that(evenCells(columns), err::kDataMatrixVariable)
-                   .that(atMostUnsigned(amount, kMaxAmount), err::kDataMatrixVariable)
-                   .that(kind == kEcc200, err::kDataMatrixVariable)
-                   .text(data, err::kDataMatrixVariable)
-                   .that(mode.valid, err::kDataMatrixMode)
-                   .that(!mode.needsDigit() || endsInDigit(platform::view16(data)),
-                         err::kDataMatrixNumeric)
-                   .that(!cutByTerminator(mode, amount, bytes), err::kDataMatrixVariable)
-                   .result())
+  if (int rc =
+          Checks(d, caption::kDataMatrix)
+              .open()
+              .position(x, y, err::kDataMatrixVariable)
+              .range("rotation", rotation, 1, 4, err::kDataMatrixVariable)
+              .atMost("mul1", mul1, kMaxFirstMultiplier, err::kDataMatrixVariable)
+              .range("mul2", mul2, 1, kMaxSecondMultiplier, err::kDataMatrixVariable)
+              .value("format", format, format == kFormat, "0", err::kDataMatrixVariable)
+              .value("rows", rows, evenCells(rows), "an even number of 0 to 144",
+                     err::kDataMatrixVariable)
+              .value("columns", columns, evenCells(columns), "an even number of 0 to 144",
+                     err::kDataMatrixVariable)
+              .atMost("amount", amount, kMaxAmount, err::kDataMatrixVariable)
+              .value("kind", kind, kind == kEcc200, "200", err::kDataMatrixVariable)
+              .text("data", data, err::kDataMatrixVariable)
+              .letter("mode", incMode, mode.valid, "A, B, C, D, N or T", err::kDataMatrixMode)
+              .that(!mode.needsDigit() || endsInDigit(platform::view16(data)),
+                    err::kDataMatrixNumeric, "modes A and C count the data: it must end in a digit")
+              .that(!cutByTerminator(mode, amount, bytes), err::kDataMatrixVariable,
+                    "the terminator byte occurs inside the data")
+              .result())
     return rc;
 
   std::string line;

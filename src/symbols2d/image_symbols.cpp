@@ -51,11 +51,14 @@ int bar2dPdf417Mvel(Driver& d, int module, int x, int y, const KOVA_BARCODE_DESC
                           static_cast<long long>(copy.words[kPdf417Columns]);
   if (int rc = Checks(d, caption::kBar2dPdf417Mvel)
                    .open()
-                   .that(x >= 0 && y >= 0, err::kPdf417MvelVariable)
-                   .that(module == 1 || module == 2, err::kPdf417MvelVariable)
-                   .text(data, err::kPdf417MvelVariable)
-                   .that(validName(name), err::kPdf417MvelVariable)
-                   .that(cells < kPdf417MaxCells, err::kPdf417MvelCells)
+                   .value("x", x, x >= 0, "0 or more", err::kPdf417MvelVariable)
+                   .value("y", y, y >= 0, "0 or more", err::kPdf417MvelVariable)
+                   .module(module, err::kPdf417MvelVariable)
+                   .text("data", data, err::kPdf417MvelVariable)
+                   .that(validName(name), err::kPdf417MvelVariable,
+                         "name must be a plain file name, without a path")
+                   .value("columns x rows", cells, cells < kPdf417MaxCells, "below 929",
+                          err::kPdf417MvelCells)
                    .result())
     return rc;
   platform::PrivateFolder folder;
@@ -75,10 +78,12 @@ int bar2dMaxiMvel(Driver& d, int module, int x, int y, const KOVA_BARCODE_DESC& 
   const KOVA_BARCODE_DESC copy = desc;
   if (int rc = Checks(d, caption::kBar2dMaxiMvel)
                    .open()
-                   .that(x >= 0 && y >= 0, err::kMaxiMvelVariable)
-                   .that(module == 1 || module == 2, err::kMaxiMvelVariable)
-                   .text(data, err::kMaxiMvelVariable)
-                   .that(validName(name), err::kMaxiMvelVariable)
+                   .value("x", x, x >= 0, "0 or more", err::kMaxiMvelVariable)
+                   .value("y", y, y >= 0, "0 or more", err::kMaxiMvelVariable)
+                   .module(module, err::kMaxiMvelVariable)
+                   .text("data", data, err::kMaxiMvelVariable)
+                   .that(validName(name), err::kMaxiMvelVariable,
+                         "name must be a plain file name, without a path")
                    .result())
     return rc;
   platform::PrivateFolder folder;

@@ -28,17 +28,20 @@ int bar2dMaxiOri(Driver& d, int x, int y, int rotation, int postal, int extensio
   const bool dataEndsInDigit = endsInDigit(platform::view16(data));
   if (int rc = Checks(d, caption::kMaxi)
                    .open()
-                   .that(inRange(rotation, 1, 4), err::kMaxiVariable)
-                   .that(fitsDigits(postal, kPostalDigits), err::kMaxiVariable)
-                   .that(fitsDigits(extension, kExtensionDigits), err::kMaxiVariable)
-                   .that(fitsDigits(country, kCountryDigits), err::kMaxiVariable)
-                   .that(fitsDigits(service, kServiceDigits), err::kMaxiVariable)
-                   .that(atMostUnsigned(amount, kMaxAmount), err::kMaxiVariable)
+                   .range("rotation", rotation, 1, 4, err::kMaxiVariable)
+                   .digits("postal", postal, kPostalDigits, err::kMaxiVariable)
+                   .digits("extension", extension, kExtensionDigits, err::kMaxiVariable)
+                   .digits("country", country, kCountryDigits, err::kMaxiVariable)
+                   .digits("service", service, kServiceDigits, err::kMaxiVariable)
+                   .atMost("amount", amount, kMaxAmount, err::kMaxiVariable)
                    .position(x, y, err::kMaxiVariable)
-                   .that(mode.valid, err::kMaxiMode)
-                   .that(!mode.countsUp() || dataEndsInDigit, err::kMaxiNumericUp)
-                   .that(!mode.countsDown() || dataEndsInDigit, err::kMaxiNumericDown)
-                   .that(!cutByTerminator(mode, amount, bytes), err::kMaxiVariable)
+                   .letter("mode", incMode, mode.valid, "A, B, C, D, N or T", err::kMaxiMode)
+                   .that(!mode.countsUp() || dataEndsInDigit, err::kMaxiNumericUp,
+                         "mode A counts the data up: it must end in a digit")
+                   .that(!mode.countsDown() || dataEndsInDigit, err::kMaxiNumericDown,
+                         "mode C counts the data down: it must end in a digit")
+                   .that(!cutByTerminator(mode, amount, bytes), err::kMaxiVariable,
+                         "the terminator byte occurs inside the data")
                    .result())
     return rc;
 

@@ -30,20 +30,25 @@ int bar2dPdf417Ori(Driver& d, int x, int y, int rotation, int mul1, int mul2, ch
   if (int rc = Checks(d, caption::kPdf417)
                    .open()
                    .position(x, y, err::kPdf417Variable)
-                   .that(inRange(rotation, 1, 4), err::kPdf417Variable)
-                   .that(atMostUnsigned(mul1, kMaxMultiplier), err::kPdf417Variable)
-                   .that(atMostUnsigned(mul2, kMaxMultiplier), err::kPdf417Variable)
-                   .that(atMostUnsigned(security, kMaxSecurity), err::kPdf417Variable)
-                   .that(atMostUnsigned(ratio, kMaxRatio), err::kPdf417Variable)
-                   .that(atMostUnsigned(columns, kMaxColumns), err::kPdf417Variable)
-                   .that(atMostUnsigned(amount, kMaxAmount), err::kPdf417Variable)
-                   .text(data, err::kPdf417Variable)
-                   .that(rows == 0 || inRange(rows, 3, 90), err::kPdf417Rows)
-                   .that(normalLetter == 'F' || normalLetter == 'T', err::kPdf417Normal)
-                   .that(mode.valid, err::kPdf417Mode)
-                   .that(!mode.countsUp() || dataEndsInDigit, err::kPdf417NumericUp)
-                   .that(!mode.countsDown() || dataEndsInDigit, err::kPdf417NumericDown)
-                   .that(!cutByTerminator(mode, amount, bytes), err::kPdf417Variable)
+                   .range("rotation", rotation, 1, 4, err::kPdf417Variable)
+                   .atMost("mul1", mul1, kMaxMultiplier, err::kPdf417Variable)
+                   .atMost("mul2", mul2, kMaxMultiplier, err::kPdf417Variable)
+                   .atMost("security", security, kMaxSecurity, err::kPdf417Variable)
+                   .atMost("ratio", ratio, kMaxRatio, err::kPdf417Variable)
+                   .atMost("columns", columns, kMaxColumns, err::kPdf417Variable)
+                   .atMost("amount", amount, kMaxAmount, err::kPdf417Variable)
+                   .text("data", data, err::kPdf417Variable)
+                   .value("rows", rows, rows == 0 || inRange(rows, 3, 90), "0 or 3 to 90",
+                          err::kPdf417Rows)
+                   .letter("normal", normal, normalLetter == 'F' || normalLetter == 'T', "F or T",
+                           err::kPdf417Normal)
+                   .letter("mode", incMode, mode.valid, "A, B, C, D, N or T", err::kPdf417Mode)
+                   .that(!mode.countsUp() || dataEndsInDigit, err::kPdf417NumericUp,
+                         "mode A counts the data up: it must end in a digit")
+                   .that(!mode.countsDown() || dataEndsInDigit, err::kPdf417NumericDown,
+                         "mode C counts the data down: it must end in a digit")
+                   .that(!cutByTerminator(mode, amount, bytes), err::kPdf417Variable,
+                         "the terminator byte occurs inside the data")
                    .result())
     return rc;
 

@@ -32,10 +32,10 @@ bool isAsciiLetter(char c) {
 Checks& qrArguments(Checks& checks, int x, int y, int rotation, int size, int amount,
                     const char16_t* data) {
   return checks.position(x, y, err::kQrVariable)
-      .that(inRange(rotation, 1, 4), err::kQrVariable)
-      .that(inRange(size, 0, kMaxSize), err::kQrVariable)
-      .that(inRange(amount, 0, kMaxAmount), err::kQrVariable)
-      .text(data, err::kQrVariable);
+      .range("rotation", rotation, 1, 4, err::kQrVariable)
+      .range("size", size, 0, kMaxSize, err::kQrVariable)
+      .range("amount", amount, 0, kMaxAmount, err::kQrVariable)
+      .text("data", data, err::kQrVariable);
 }
 
 // Rotation, type, the multiplier twice, size, row (y) and column (x).
@@ -74,10 +74,11 @@ int bar2dQrM(Driver& d, int x, int y, int rotation, char multiplier, int size, i
   Checks checks(d, caption::kQrM);
   checks.open();
   qrArguments(checks, x, y, rotation, size, amount, data)
-      .that(inRange(multiplier, 0, static_cast<long long>(kMultipliers.size()) - 1),
-            err::kQrVariable)
-      .that(mode.valid, err::kQrMMode)
-      .that(!mode.needsDigit() || endsInDigit(platform::view16(data)), err::kQrMNumeric);
+      .range("multiplier", multiplier, 0, static_cast<long long>(kMultipliers.size()) - 1,
+             err::kQrVariable)
+      .letter("mode", incMode, mode.valid, "A, B, C, D or N", err::kQrMMode)
+      .that(!mode.needsDigit() || endsInDigit(platform::view16(data)), err::kQrMNumeric,
+            "modes A and C count the data: it must end in a digit");
   if (int rc = checks.result()) return rc;
 
   std::string line;
@@ -96,10 +97,12 @@ int bar2dQrA(Driver& d, int x, int y, int rotation, char multiplier, int size, c
   Checks checks(d, caption::kQrA);
   checks.open();
   qrArguments(checks, x, y, rotation, size, amount, data)
-      .that(multiplier != '0' && (isAsciiDigit(multiplier) || isAsciiLetter(multiplier)),
-            err::kQrVariable)
-      .that(mode.valid, err::kQrAMode)
-      .that(!mode.needsDigit() || endsInDigit(platform::view16(data)), err::kQrANumeric);
+      .letter("multiplier", multiplier,
+              multiplier != '0' && (isAsciiDigit(multiplier) || isAsciiLetter(multiplier)),
+              "1 to 9, A to Z or a to z", err::kQrVariable)
+      .letter("mode", incMode, mode.valid, "A, B, C, D or N", err::kQrAMode)
+      .that(!mode.needsDigit() || endsInDigit(platform::view16(data)), err::kQrANumeric,
+            "modes A and C count the data: it must end in a digit");
   if (int rc = checks.result()) return rc;
 
   std::string line;

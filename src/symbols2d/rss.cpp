@@ -26,18 +26,21 @@ constexpr char kExpanded = 'E';
 int bar2dRss(Driver& d, int x, int y, int rotation, int multiplier, int size, char type,
              int typeDigit, int segments, const char16_t* data, const char16_t* second) {
   const bool expanded = type == kExpanded;
-  if (int rc = Checks(d, caption::kRss)
-                   .open()
-                   .position(x, y, err::kRssVariable)
-                   .that(inRange(rotation, 1, 4), err::kRssVariable)
-                   .that(atMostUnsigned(multiplier, kMaxDigit), err::kRssVariable)
-                   .that(atMostUnsigned(typeDigit, kMaxDigit), err::kRssVariable)
-                   .that(inRange(size, 0, kMaxSize), err::kRssVariable)
-                   .that(kTypes.find(type) != std::string_view::npos, err::kRssVariable)
-                   .that(!expanded || (atMostUnsigned(segments, kMaxSegments) && segments % 2 == 0),
-                         err::kRssVariable)
-                   .text(data, err::kRssVariable)
-                   .result())
+  if (int rc =
+          Checks(d, caption::kRss)
+              .open()
+              .position(x, y, err::kRssVariable)
+              .range("rotation", rotation, 1, 4, err::kRssVariable)
+              .atMost("multiplier", multiplier, kMaxDigit, err::kRssVariable)
+              .atMost("typeDigit", typeDigit, kMaxDigit, err::kRssVariable)
+              .range("size", size, 0, kMaxSize, err::kRssVariable)
+              .letter("type", type, kTypes.find(type) != std::string_view::npos,
+                      "R, L, S, T, D or E", err::kRssVariable)
+              .value("segments", segments,
+                     !expanded || (atMostUnsigned(segments, kMaxSegments) && segments % 2 == 0),
+                     "an even number of 0 to 22", err::kRssVariable)
+              .text("data", data, err::kRssVariable)
+              .result())
     return rc;
 
   const char digit = static_cast<char>('0' + multiplier);
