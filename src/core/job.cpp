@@ -89,10 +89,11 @@ int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
   if (rc) return rollBack(rc);
 
   ++d.job_number;
-  if (plan.graphLimit && d.graph_buf.len() > plan.graphLimit)
+  if (plan.graphLimit && d.graph_buf.len() > plan.graphLimit) {
     d.explain("the graphics of this job take " + std::to_string(d.graph_buf.len()) +
               " bytes; at most " + std::to_string(plan.graphLimit) + " can be sent");
-  return rollBack(d.fail(err::kGraphicTooLarge, caption));
+    return rollBack(d.fail(err::kGraphicTooLarge, caption));
+  }
 
   const int mode = inRange(d.port_selection, 1, 3) ? 1 : 0;
   uint32_t written =
