@@ -18,6 +18,11 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 300)
 
+echo "== threaded tests (ThreadSanitizer)"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVA_TSAN=ON -DKOVA_BENCH=OFF >/dev/null
+cmake --build build/tsan -j "$jobs" --target test_printers
+TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/test_printers
+
 echo "== release build with clang (benchmarks built, not run)"
 CXX=clang++ CC=clang cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOVA_BENCH=ON >/dev/null
 cmake --build build/clang -j "$jobs"
