@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace kova::platform {
 
@@ -77,6 +78,7 @@ FdKind kindOf(int fd) {
   if (fstat(fd, &st) != 0) return FdKind::Other;
   if (S_ISSOCK(st.st_mode)) return FdKind::Socket;
   if (S_ISREG(st.st_mode)) return FdKind::File;
+  if (S_ISFIFO(st.st_mode)) return FdKind::Pipe;
   if (isatty(fd)) return FdKind::Terminal;
   return FdKind::Other;
 }
@@ -89,7 +91,10 @@ FdWriteResult writeAll(int fd, FdKind kind, const uint8_t* bytes, uint64_t count
   const bool socket = kind == FdKind::Socket;
   const int flags = socket ? 0 : fcntl(fd, F_GETFL);
   const bool blocking = !socket && flags >= 0 && !(flags & O_NONBLOCK);
-  SigpipeGuard guard;
+  // Changing the signal mask takes a lock that every thread of the process shares: only a pipe
+  // can raise SIGPIPE (sockets are written with MSG_NOSIGNAL), so only a pipe pays for it.
+  std::optional<SigpipeGuard> guard;
+  if (kind == FdKind::Pipe) guard.emplace();
   while (res.written < count) {
     uint64_t want =
         std::min(count - res.written, blocking && kind != FdKind::File ? kBlockingChunk : kChunk);
@@ -118,7 +123,7 @@ FdWriteResult writeAll(int fd, FdKind kind, const uint8_t* bytes, uint64_t count
       if (r == 0 && monotonicMs() >= deadline) break;
       continue;
     }
-    if (n < 0 && errno == EPIPE) guard.raised();
+    if (n < 0 && errno == EPIPE && guard) guard->raised();
     res.failed = true;
     break;
   }

@@ -7,7 +7,8 @@
 
 namespace kova::platform {
 
-enum class FdKind { File, Socket, Terminal, Other };
+// Pipe: a pipe or FIFO, the only kind besides sockets whose writes can raise SIGPIPE.
+enum class FdKind { File, Socket, Terminal, Pipe, Other };
 
 FdKind kindOf(int fd);
 
