@@ -15,6 +15,7 @@ CXX=clang++ CC=clang cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 names=()
 for src in "${targets[@]}"; do names+=("$(basename "$src" .cpp)"); done
 cmake --build build/fuzz -j "$(nproc)" --target "${names[@]}"
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 pids=()
 for src in "${targets[@]}"; do
   name=$(basename "$src" .cpp)
