@@ -365,6 +365,23 @@ KOVA_API int K_Get_Graphic_ColorBMP(int x, int y, int module, char format, const
  * Returns 0, 2201 bad argument, 2202 format, 3000, 3070, 3080, 3081. */
 KOVA_API int K_Get_Graphic_ColorBMP_Mem(int x, int y, int width, int height, int module,
                                         char format, const char* name, const void* dib);
+/* Extension: reads a PNG, JPEG or BMP file (told apart by its content, not its name), turns it
+ * as its Exif orientation says, composes transparency over white, scales it to width x height
+ * dots (0 to 65535; both 0: its own size; one 0: in proportion) with an area filter and reduces
+ * it to black and white by dither 0 threshold (black where r + g + b <= 382), 1 Floyd-Steinberg,
+ * 2 ordered 8 x 8 or 3 Atkinson (the error diffusions on the stored sRGB grey values). Then as
+ * K_Get_Graphic_ColorBMP: format 'B' or 'b', name and placement of the file, PCX download.
+ * Returns 0, 2181 bad argument, 2182 format, 3040 cannot open, 3041 or 3049 the picture is cut
+ * short or damaged, 3046 too large, 3083 the picture format is not supported, 3042 to 3049 of a
+ * BMP file, 3000, 3070, 3080, 3081. */
+KOVA_API int K_Get_Graphic_Image(int x, int y, int module, char format, const wchar_t* file,
+                                 int width, int height, int dither);
+/* Extension: the same for the bytes of a picture in memory (length bytes, not null), under name
+ * (not empty). Returns 0, 2201 bad argument, 2202 format, and the codes of the picture as
+ * above. */
+KOVA_API int K_Get_Graphic_Image_Mem(int x, int y, int module, char format, const char* name,
+                                     const unsigned char* bytes, size_t length, int width,
+                                     int height, int dither);
 /* Sends an image file as it is, with format letter B, I or P (either case), into module 1 or 2
  * under its file name up to the first ".", placed at x, y (0 to 9999). Returns 0, 2161 bad
  * argument, 2162 cannot open, 2163 format, 2164 no memory, 3070, 3080, 3081. */

@@ -28,6 +28,9 @@ inline constexpr Failure kBmpMemory{3046, L"Failed to allocate memory for DIB"};
 inline constexpr Failure kBmpColourTable{3047, L"Error reading file"};
 inline constexpr Failure kBmpSeek{3048, L"Error reading file"};
 inline constexpr Failure kBmpRows{3049, L"Error reading file"};
+// PNG and JPEG pictures: a file of neither kind (nor BMP), or a kind of them that cannot be
+// drawn.
+inline constexpr Failure kPictureFormat{3083, L"The picture format is not supported."};
 // Image files, placement and deletion.
 inline constexpr Failure kGetGraphicVariable{2161, L"Variable is error!"};
 inline constexpr Failure kGetGraphicOpen{2162, L"Cannot open %s file."};
@@ -43,6 +46,9 @@ inline constexpr const wchar_t* kSetBmpSave = L"K_Set_BMPSave()";
 inline constexpr const wchar_t* kReadBmpFile = L"On_ReadBMPFile()";
 inline constexpr const wchar_t* kGetGraphicColorBmp = L"K_Get_Graphic_ColorBMP()";
 inline constexpr const wchar_t* kGetGraphicColorBmpMem = L"K_Get_Graphic_ColorBMP_Mem()";
+inline constexpr const wchar_t* kReadImageFile = L"On_ReadImageFile()";
+inline constexpr const wchar_t* kGetGraphicImage = L"K_Get_Graphic_Image()";
+inline constexpr const wchar_t* kGetGraphicImageMem = L"K_Get_Graphic_Image_Mem()";
 inline constexpr const wchar_t* kGetGraphic = L"K_Get_Graphic()";
 inline constexpr const wchar_t* kLoadGraphic = L"K_Load_Graphic()";
 inline constexpr const wchar_t* kDelGraphic = L"K_Del_Graphic()";
