@@ -27,19 +27,20 @@ void packRow(const uint8_t* black, uint32_t n, uint8_t* bits) {
   }
 }
 
-// The thresholds of the ordered dither: the 8 x 8 Bayer matrix b (0 to 63) as 4b + 2, so that
-// a grey value v lights about v / 256 of its cells.
+// The thresholds of the ordered dither: the 8 x 8 Bayer matrix b (0 to 63) as the grey value
+// (b + 1/2) x 255 / 64, rounded down, so that a grey value v lights the nearest number of
+// sixty-fourths to v / 255 of its cells.
 constexpr auto kBayer = [] {
   std::array<std::array<uint8_t, 8>, 8> m{};
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) {
       int v = 0;
-      // Interleaves the bits of x ^ y and y, from the largest step down.
-      for (int bit = 2; bit >= 0; --bit) {
+      // Interleaves the bits of x ^ y and y, the lowest ones giving the highest of the value.
+      for (int bit = 0; bit < 3; ++bit) {
         const int xb = (x >> bit) & 1, yb = (y >> bit) & 1;
         v = v << 2 | ((xb ^ yb) << 1 | yb);
       }
-      m[y][x] = static_cast<uint8_t>(4 * v + 2);
+      m[y][x] = static_cast<uint8_t>((2 * v + 1) * 255 / 128);
     }
   }
   return m;

@@ -134,3 +134,48 @@ TEST_F(Pictures, FloydSteinbergAtItsOwnSizeEqualsPillows) {
 
 }  // namespace
 }  // namespace kova::test
+
+namespace kova::test {
+namespace {
+
+// The share of white dots over every 16 x 16 block keeps the grey of the source (Pillow's box
+// filter giving the source at the scaled sizes) within 2 per cent of white, at the picture's
+// own size and scaled down and up. Atkinson's dither drops a quarter of every error by design,
+// which darkens dark tones and lightens light ones by up to an eighth of white: it is held to
+// its definition instead (below).
+TEST_F(Pictures, DithersKeepTheGreyOfEveryBlock) {
+  KOVA_REQUIRE_PIL();
+  ASSERT_EQ(words(runPictures("dither " + dir.path.string())).size(), 2u);
+  struct Case {
+    const char* picture;
+    int dither, width;
+  };
+  std::vector<Case> cases;
+  for (const char* picture : {"tones_grey", "tones_colour"})
+    for (const auto& [dither, width] : {std::pair{1, 0}, {2, 0}, {1, 160}, {2, 160}, {1, 400},
+                                        {2, 400}})
+      cases.push_back({picture, dither, width});
+  for (const Case& c : cases) {
+    const std::string source = dir.file(std::string(c.picture) + ".png");
+    ASSERT_EQ(image(source, c.width, 0, c.dither), 0) << c.picture;
+    const std::string copy = dir.file("reduced.bmp");
+    writeFile(copy, readFile(dir.file("copy.bmp")));
+    const auto worst = words(runPictures("mean " + source + " " + copy));
+    ASSERT_EQ(worst.size(), 1u);
+    EXPECT_LT(std::atof(worst[0].c_str()), 2.0)
+        << c.picture << " dither " << c.dither << " width " << c.width;
+  }
+}
+
+TEST_F(Pictures, AtkinsonSpreadsEighthsToItsSixNeighbours) {
+  KOVA_REQUIRE_PIL();
+  ASSERT_EQ(words(runPictures("dither " + dir.path.string())).size(), 2u);
+  for (const char* name : {"tones_grey", "tones_colour"}) {
+    const std::string source = dir.file(std::string(name) + ".png");
+    ASSERT_EQ(image(source, 0, 0, 3), 0) << name;
+    EXPECT_EQ(copyRows(), words(runPictures("atkinson " + source))) << name;
+  }
+}
+
+}  // namespace
+}  // namespace kova::test

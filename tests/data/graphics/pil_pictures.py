@@ -16,6 +16,7 @@
   pil_pictures.py mean SRC BMP...    for the 1-bit BMP files reduced from the picture SRC, the
                                      largest difference between the grey of SRC and the share
                                      of white over any 16 x 16 block, in per cent of white
+  pil_pictures.py atkinson SRC       prints Atkinson's reduction of the picture SRC as rows
   pil_pictures.py photo FILE W H     writes a photo-like colour JPEG of W x H pixels
   pil_pictures.py seeds DIR          writes small PNG and JPEG files to seed the fuzz target
 """
@@ -268,17 +269,16 @@ def orient(out):
 
 def tones(mode):
     """Smooth tones over the whole range: a ramp across, a ramp down, and soft round shapes."""
-    w, h = 160, 96
+    w, h = 256, 96
     im = Image.new("RGB", (w, h))
     px = im.load()
     for y in range(h):
         for x in range(w):
-            v = x * 255 // (w - 1)
-            px[x, y] = (v, (v + y * 2) % 256, 255 - v) if mode == "RGB" else (v, v, v)
+            px[x, y] = (x, min(255, x // 2 + y), 255 - x) if mode == "RGB" else (x, x, x)
     d = ImageDraw.Draw(im)
     d.ellipse([20, 20, 70, 70], fill=(90, 90, 90))
-    d.ellipse([100, 30, 150, 90], fill=(200, 160, 40) if mode == "RGB" else (170, 170, 170))
-    im = im.filter(ImageFilter.GaussianBlur(3))
+    d.ellipse([150, 30, 200, 90], fill=(200, 160, 40) if mode == "RGB" else (170, 170, 170))
+    im = im.filter(ImageFilter.GaussianBlur(4))
     return im if mode == "RGB" else im.convert("L")
 
 
@@ -296,13 +296,18 @@ def dither(out):
 
 
 def mean(src, bmps):
-    im = Image.open(src).convert("RGB")
-    w, h = im.size
-    px = im.load()
-    grey = [[(px[x, y][0] * 299 + px[x, y][1] * 587 + px[x, y][2] * 114) / 1000 / 255
-             for x in range(w)] for y in range(h)]
+    source = Image.open(src).convert("RGB")
     for path in bmps:
         bw = Image.open(path).convert("L")
+        # The picture's own columns (the canvas adds white ones up to a multiple of 8), from the
+        # source scaled by Pillow's box filter where the reduced picture was scaled.
+        w, h = bw.size
+        if (w + 7) // 8 * 8 != (source.size[0] + 7) // 8 * 8 or h != source.size[1]:
+            w = round(source.size[0] * h / source.size[1])
+        im = source if source.size == (w, h) else source.resize((w, h), Image.BOX)
+        px = im.load()
+        grey = [[(px[x, y][0] * 299 + px[x, y][1] * 587 + px[x, y][2] * 114) / 1000 / 255
+                 for x in range(w)] for y in range(h)]
         bp = bw.load()
         worst = 0.0
         for by in range(0, h - 15, 16):
@@ -311,6 +316,29 @@ def mean(src, bmps):
                 got = sum(bp[x, y] / 255 for y in range(by, by + 16) for x in range(bx, bx + 16))
                 worst = max(worst, abs(want - got) / 256 * 100)
         print("%.3f" % worst)
+
+
+def atkinson(src):
+    """Atkinson's dither of the grey values as its author defined it: an eighth of the error to
+    each of the two pixels to the right, the three below and the one two rows below."""
+    im = Image.open(src).convert("RGB")
+    w, h = im.size
+    px = im.load()
+    grey = [[(px[x, y][0] * 299 + px[x, y][1] * 587 + px[x, y][2] * 114) // 1000
+             for x in range(w)] for y in range(h)]
+    out = []
+    for y in range(h):
+        row = ""
+        for x in range(w):
+            v = grey[y][x]
+            white = 255 if v > 128 else 0
+            row += "." if white else "#"
+            e = int((v - white) / 8)
+            for dx, dy in ((1, 0), (2, 0), (-1, 1), (0, 1), (1, 1), (0, 2)):
+                if 0 <= x + dx < w and y + dy < h:
+                    grey[y + dy][x + dx] += e
+        out.append(row)
+    print("\n".join(out))
 
 
 def photo(path, w, h):
@@ -347,6 +375,6 @@ if __name__ == "__main__":
     command, args = sys.argv[1], sys.argv[2:]
     {"png-cases": lambda: png_cases(args[0]), "jpeg-cases": lambda: jpeg_cases(args[0]),
      "orient": lambda: orient(args[0]), "dither": lambda: dither(args[0]),
-     "mean": lambda: mean(args[0], args[1:]),
+     "mean": lambda: mean(args[0], args[1:]), "atkinson": lambda: atkinson(args[0]),
      "photo": lambda: photo(args[0], int(args[1]), int(args[2])),
      "seeds": lambda: seeds(args[0])}[command]()
