@@ -177,5 +177,236 @@ TEST_F(Pictures, AtkinsonSpreadsEighthsToItsSixNeighbours) {
   }
 }
 
+// PNG files made here, so that every field can be set: chunks with their CRC, and the image
+// data as stored (uncompressed) deflate blocks.
+uint32_t crc32Of(const std::string& bytes) {
+  uint32_t c = 0xFFFFFFFF;
+  for (unsigned char b : bytes) {
+    c ^= b;
+    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+  }
+  return ~c;
+}
+
+std::string be32(uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+          static_cast<char>(v)};
+}
+
+std::string pngChunk(const std::string& kind, const std::string& data) {
+  return be32(static_cast<uint32_t>(data.size())) + kind + data + be32(crc32Of(kind + data));
+}
+
+std::string zlibStored(const std::string& raw) {
+  std::string out = "\x78\x01";
+  out += '\x01';  // the last block, stored
+  const auto n = static_cast<uint16_t>(raw.size());
+  out += {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(~n),
+          static_cast<char>(~n >> 8)};
+  out += raw;
+  uint32_t a = 1, b = 0;
+  for (unsigned char c : raw) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  return out + be32(b << 16 | a);
+}
+
+const std::string kPngSignature = "\x89PNG\r\n\x1A\n";
+
+std::string pngFile(uint32_t w, uint32_t h, int depth, int type, const std::string& raw) {
+  const std::string ihdr = be32(w) + be32(h) + static_cast<char>(depth) +
+                           static_cast<char>(type) + std::string(3, '\0');
+  return kPngSignature + pngChunk("IHDR", ihdr) + pngChunk("IDAT", zlibStored(raw)) +
+         pngChunk("IEND", "");
+}
+
+// 8 x 2 grey pixels, each row with its filter byte 0: four black and four white, then eight
+// black.
+const std::string kTwoRows = std::string("\0\0\0\0\0\xFF\xFF\xFF\xFF", 9) + std::string(9, '\0');
+
+// The picture of the encoder's worked example, read from a PNG file, downloaded as LOGO into
+// module A and placed at x 50, y 100: the whole job.
+TEST_F(Pictures, WholeJobOfASmallPng) {
+  const std::string png = pngFile(8, 2, 8, 0, kTwoRows);
+  ASSERT_EQ(graphics::getGraphicImageMem(d, 50, 100, 1, 'B', "LOGO",
+                                         reinterpret_cast<const uint8_t*>(png.data()), png.size(),
+                                         0, 0, 0),
+            0);
+  const std::string pcx = std::string("\x0A\x05\x01\x01\0\0\0\0\x07\0\x01\0\x03\0\x03\0", 16) +
+                          std::string(48, '\0') + std::string("\0\x01\x04\0\x01\0", 6) +
+                          std::string(58, '\0') + "\x0F\xC3\xFF" + std::string("\0\xC3\xFF", 3);
+  EXPECT_EQ(escaped(printedJob()), escaped("\x02Q\r\n"
+                                           "\x02xAGLOGO\r\n"
+                                           "\x02IAPLOGO\r" +
+                                           pcx +
+                                           "\x02L\r\n"
+                                           "D11\r\n"
+                                           "1Y1100001000050LOGO\r\n"
+                                           "^01\r\nQ0001\r\nE\r\n"));
+}
+
+TEST_F(Pictures, ScaledToTheSizeWantedInProportion) {
+  // 8 x 2 scaled to 20 x 5 (height from the width), 3 x 1 (width from the height, rounded) and
+  // 33 x 7: the PCX header gives x max (the canvas raised to a multiple of 8) and y max.
+  const std::string png = pngFile(8, 2, 8, 0, kTwoRows);
+  struct Case {
+    int width, height;
+    const char* maxes;
+  };
+  const Case cases[] = {{20, 0, "\\x17\\x00\\x04\\x00"},
+                        {0, 1, "\\x07\\x00\\x00\\x00"},
+                        {33, 7, "'\\x00\\x06\\x00"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(bytes(png, c.width, c.height), 0);
+    EXPECT_EQ(escaped(std::string(d.graph_buf.view().substr(8, 4))), c.maxes) << c.width;
+  }
+  // Enlarged 4 times, each pixel becomes 4 x 4; the black half of the top row stays black.
+  ASSERT_EQ(bytes(png, 32, 8), 0);
+  const auto rows = copyRows();
+  ASSERT_EQ(rows.size(), 8u);
+  EXPECT_EQ(rows[0], std::string(16, '#') + std::string(16, '.'));
+  EXPECT_EQ(rows[7], std::string(32, '#'));
+  // Shrunk to 4 x 1: every pixel the mean of a 2 x 2 block: black, black, then half black and
+  // half white, whose mean (r + g + b = 382.5) is rounded up to white.
+  ASSERT_EQ(bytes(png, 4, 1), 0);
+  EXPECT_EQ(copyRows(), std::vector<std::string>{"##......"});
+}
+
+TEST_F(Pictures, DamagedAndAbsurdPngFilesGiveTheirCodesAndAppendNothing) {
+  const std::string good = pngFile(8, 2, 8, 0, kTwoRows);
+  const size_t idat = good.find("IDAT") - 4;
+  const size_t iend = good.find("IEND") - 4;
+  auto withByte = [](std::string s, size_t at, char v) {
+    s[at] = v;
+    return s;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int rc;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", 3083},
+      {"a GIF file", "GIF89a\x01\0\x01\0\0\0\0", 3083},
+      {"half a signature", kPngSignature.substr(0, 4), 3083},
+      {"the signature alone", kPngSignature, 3041},
+      {"cut in the header", good.substr(0, 20), 3041},
+      {"header CRC wrong", withByte(good, 29, '\x55'), 3041},
+      {"width 0", pngFile(0, 2, 8, 0, kTwoRows), 3041},
+      {"colour type 5", pngFile(8, 2, 8, 5, kTwoRows), 3041},
+      {"palette of 16 bits", pngFile(8, 2, 16, 3, kTwoRows), 3041},
+      {"width 70000", pngFile(70000, 2, 8, 0, kTwoRows), 3046},
+      {"60000 x 60000 in a few bytes", pngFile(60000, 60000, 1, 0, std::string(9, '\0')), 3046},
+      {"cut in the image data", good.substr(0, idat + 20), 3049},
+      {"image data CRC wrong", withByte(good, iend - 1, '\x55'), 3049},
+      {"image data damaged", withByte(good, idat + 12, '\x05'), 3049},
+      {"no end chunk", good.substr(0, iend), 3049},
+      {"one row of two", pngFile(8, 2, 8, 0, kTwoRows.substr(0, 9)), 3049},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bytes(c.bytes), c.rc) << c.what;
+  expectNothingAppended();
+  // A picture within the sides but beyond the limit of pixels.
+  d.graphics.canvas_pixel_limit = 15;
+  EXPECT_EQ(bytes(good), 3046);
+  expectNothingAppended();
+}
+
+TEST_F(Pictures, DamagedAndAbsurdJpegFilesGiveTheirCodesAndAppendNothing) {
+  KOVA_REQUIRE_PIL();
+  ASSERT_EQ(words(runPictures("jpeg-cases " + dir.path.string())).size(), 5u);
+  const std::string good = readFile(dir.file("colour.jpg"));
+  const std::string progressive = readFile(dir.file("progressive.jpg"));
+  const size_t sof = good.find("\xFF\xC0");
+  const size_t scan = good.find("\xFF\xDA");
+  ASSERT_NE(sof, std::string::npos);
+  ASSERT_NE(scan, std::string::npos);
+  auto withBytes = [](std::string s, size_t at, const std::string& v) {
+    return s.replace(at, v.size(), v);
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int rc;
+  };
+  const std::vector<Case> cases = {
+      {"two bytes", good.substr(0, 2), 3083},
+      {"cut in the header", good.substr(0, sof + 4), 3041},
+      {"sides 0", withBytes(good, sof + 5, std::string(4, '\0')), 3041},
+      {"65500 x 65500", withBytes(good, sof + 5, "\xFF\xDC\xFF\xDC"), 3046},
+      {"cut in the scan data", good.substr(0, scan + (good.size() - scan) / 2), 3049},
+      {"cut before the end marker", good.substr(0, good.size() - 2), 3049},
+      {"a marker inside the scan", withBytes(good, scan + 40, "\xFF\xD3\xFF\xD5"), 3049},
+      {"progressive, cut", progressive.substr(0, progressive.size() * 2 / 3), 3049},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bytes(c.bytes), c.rc) << c.what;
+  expectNothingAppended();
+  d.graphics.canvas_pixel_limit = 1000;
+  EXPECT_EQ(bytes(good), 3046);
+  EXPECT_EQ(bytes(progressive), 3046);
+  expectNothingAppended();
+}
+
+TEST_F(Pictures, ArgumentsAreCheckedFirstAndTheFormatLast) {
+  const std::string png = pngFile(8, 2, 8, 0, kTwoRows);
+  const std::string path = dir.file("Logo.png");
+  writeFile(path, png);
+  const auto* b = reinterpret_cast<const uint8_t*>(png.data());
+  const std::u16string p = u16(path);
+  struct Case {
+    int x, y, module, width, height, dither;
+  };
+  const Case bad[] = {{-1, 0, 1, 0, 0, 0},    {0, 10000, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+                      {0, 0, 3, 0, 0, 0},     {0, 0, 1, -1, 0, 0},    {0, 0, 1, 0, 65536, 0},
+                      {0, 0, 1, 0, 0, -1},    {0, 0, 1, 0, 0, 4}};
+  for (const Case& c : bad) {
+    EXPECT_EQ(graphics::getGraphicImage(d, c.x, c.y, c.module, 'B', p.c_str(), c.width, c.height,
+                                        c.dither),
+              2181);
+    EXPECT_EQ(graphics::getGraphicImageMem(d, c.x, c.y, c.module, 'B', "M", b, png.size(),
+                                           c.width, c.height, c.dither),
+              2201);
+  }
+  EXPECT_EQ(graphics::getGraphicImage(d, 0, 0, 1, 'B', nullptr, 0, 0, 0), 2181);
+  EXPECT_EQ(graphics::getGraphicImageMem(d, 0, 0, 1, 'B', "", b, png.size(), 0, 0, 0), 2201);
+  EXPECT_EQ(graphics::getGraphicImageMem(d, 0, 0, 1, 'B', nullptr, b, png.size(), 0, 0, 0), 2201);
+  EXPECT_EQ(graphics::getGraphicImageMem(d, 0, 0, 1, 'B', "M", nullptr, 0, 0, 0, 0), 2201);
+  EXPECT_EQ(graphics::getGraphicImage(d, 0, 0, 1, 'B', u16(dir.file("none.png")).c_str(), 0, 0,
+                                      0),
+            3040);
+  EXPECT_EQ(graphics::getGraphicImage(d, 0, 0, 1, 'B', u16(dir.path.string()).c_str(), 0, 0, 0),
+            3040);
+  expectNothingAppended();
+  m.attach(d);
+  d.debug_dialog = 1;
+  EXPECT_EQ(graphics::getGraphicImage(d, 0, 0, 1, 'P', p.c_str(), 0, 0, 0), 2182);
+  EXPECT_EQ(d.graph_buf.len, 134u);
+  EXPECT_EQ(graphics::getGraphicImageMem(d, 0, 0, 1, 'p', "M", b, png.size(), 0, 0, 0), 2202);
+  EXPECT_EQ(bytes("BM"), 3041);
+  EXPECT_EQ(bytes("P6\n"), 3083);
+  expectNothingAppended();
+  ASSERT_EQ(m.shown.size(), 4u);
+  EXPECT_EQ(m.shown[0].caption, L"K_Get_Graphic_Image()");
+  EXPECT_EQ(m.shown[0].style, 16);
+  EXPECT_EQ(m.shown[1].caption, L"K_Get_Graphic_Image_Mem()");
+  EXPECT_EQ(m.shown[2].caption, L"On_ReadBMPFile()");
+  EXPECT_EQ(m.shown[3].text, L"The picture format is not supported.");
+  EXPECT_EQ(m.shown[3].caption, L"On_ReadImageFile()");
+  // Downloaded under the name of the file.
+  ASSERT_EQ(graphics::getGraphicImage(d, 10, 20, 2, 'b', p.c_str(), 0, 0, 1), 0);
+  EXPECT_EQ(escaped(std::string(d.send_buf.view()).substr(0, 25)),
+            escaped("\x02Q\r\n\x02xBGLogo\r\n\x02IBPLogo\r\x0A\x05"));
+}
+
+TEST_F(Pictures, RefusedBeforeAnOpen) {
+  RecordingDriver closed;
+  const std::string png = pngFile(8, 2, 8, 0, kTwoRows);
+  EXPECT_EQ(graphics::getGraphicImageMem(closed.d, 0, 0, 1, 'B', "M",
+                                         reinterpret_cast<const uint8_t*>(png.data()), png.size(),
+                                         0, 0, 0),
+            3080);
+  EXPECT_EQ(graphics::getGraphicImage(closed.d, 0, 0, 1, 'B', u"x.png", 0, 0, 0), 3080);
+}
+
 }  // namespace
 }  // namespace kova::test
