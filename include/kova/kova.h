@@ -77,7 +77,8 @@ KOVA_API int K_Set_DebugDialog(int nEnable);
  * Returns 0; 2041 bad selection; 2042 or 2045 no memory; or a port code:
  *   1001 unknown kind, 1002 cannot open the file or device, 1003 bad host name or port,
  *   1004 connection refused or timed out, 1006 empty name,
- *   1007 the serial line refused its settings.
+ *   1007 the serial line refused its settings, 1008 the spooler's library (libcups.so.2) is
+ *   not installed (kind 12).
  * A TCP connection that breaks is made again at the next job. */
 KOVA_API int K_CreatePrn(int selection, const wchar_t* name);
 /* Opens a connection by port type: 0 file (name), 1 the host's own open descriptor (value,
