@@ -105,6 +105,7 @@ struct JpegReader::Decoder {
   Errors errors;
   jpeg_progress_mgr progress;
   bool created = false;
+  bool ready = false;  // created, with the bytes as its source
   Layout layout = Layout::Rgb;
 
   Decoder() {
@@ -139,14 +140,14 @@ bool isJpeg(const uint8_t* data, size_t size) {
 }
 
 JpegReader::JpegReader(const uint8_t* data, size_t size) : decoder_(new Decoder) {
-  createGuarded(decoder_.get(), data, size);
+  decoder_->ready = createGuarded(decoder_.get(), data, size);
 }
 
 JpegReader::~JpegReader() = default;
 
 ReadResult JpegReader::readHeader(const ReadLimits& limits) {
   Decoder& dec = *decoder_;
-  if (!dec.created) return ReadResult::TooLarge;
+  if (!dec.ready) return dec.created ? ReadResult::Header : ReadResult::TooLarge;
   jpeg_decompress_struct& cinfo = dec.cinfo;
   // Large pictures that the decoder keeps whole (progressive ones) may take this much.
   cinfo.mem->max_memory_to_use = static_cast<long>(limits.bytes);

@@ -6,8 +6,7 @@
 namespace kova::graphics {
 
 AreaScaler::AreaScaler(uint32_t fromWidth, uint32_t fromHeight, KeyPicture& to)
-    : fromWidth_(fromWidth),
-      fromHeight_(fromHeight),
+    : fromHeight_(fromHeight),
       to_(to),
       copy_(fromWidth == to.width && fromHeight == to.height) {
   to_.keys.assign(size_t{to_.width} * to_.height, 0);

@@ -36,7 +36,7 @@ class AreaScaler final : public KeySink {
   };
   void emit() noexcept;
 
-  uint32_t fromWidth_, fromHeight_;
+  uint32_t fromHeight_;
   KeyPicture& to_;
   bool copy_;
   std::vector<Tap> taps_;
@@ -45,7 +45,6 @@ class AreaScaler final : public KeySink {
   std::vector<float> sum_;   // the output row being built
   uint32_t from_ = 0;        // source rows taken
   uint32_t done_ = 0;        // output rows written
-  uint64_t covered_ = 0;     // of the current output row, in 1 / (toHeight x fromHeight)
 };
 
 // The picture turned for showing by the orientation (1 to 8, as in Exif data).
