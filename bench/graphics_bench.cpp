@@ -92,9 +92,9 @@ void BM_JpegPhotoToDownload(benchmark::State& state) {
 
 void BM_PillowJpegPhotoToPcx(benchmark::State& state) {
   for (auto _ : state) {
-    const std::string out = run("/usr/bin/python3 " + g_script + " time-photo " + g_photo + " " +
-                                std::to_string(kPhotoWidth) + " " + std::to_string(kPhotoHeight) +
-                                " 5");
+    const std::string out =
+        run("/usr/bin/python3 " + g_script + " time-photo " + g_photo + " " +
+            std::to_string(kPhotoWidth) + " " + std::to_string(kPhotoHeight) + " 5");
     const double seconds = std::atof(out.c_str());
     if (seconds <= 0) {
       state.SkipWithError("Pillow is not available to /usr/bin/python3");

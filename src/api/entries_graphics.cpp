@@ -3,8 +3,8 @@
 #include "api/entry.h"
 #include "graphics/colour_bmp.h"
 #include "graphics/context.h"
-#include "graphics/image_picture.h"
 #include "graphics/image_files.h"
+#include "graphics/image_picture.h"
 #include "kova/kova.h"
 
 using kova::api::guarded;

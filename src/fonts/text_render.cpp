@@ -107,7 +107,8 @@ int On_FontToGraphicFile(Driver& d, std::u16string_view text, const RendererArgs
   out = MonoImage::fromInk(args.rotation == 1 ? picture : rotated(picture, args.rotation));
   // The file is kept only while picture saving is on: nothing reads it back, and replacing it
   // cost most of a call.
-  if (d.graphics.bmp_save == 1) platform::writeUserFileAtomically(kRenderedTextFile, out.fileBytes());
+  if (d.graphics.bmp_save == 1)
+    platform::writeUserFileAtomically(kRenderedTextFile, out.fileBytes());
   return 0;
 }
 

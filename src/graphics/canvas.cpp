@@ -1,12 +1,12 @@
 #include "graphics/canvas.h"
 
-#include "graphics/mono_rows.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
+
+#include "graphics/mono_rows.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -14,7 +14,6 @@
 namespace kova::graphics {
 
 namespace {
-
 
 Colour paletteColour(const Dib& dib, uint32_t index) {
   // An index past the colour table draws black.

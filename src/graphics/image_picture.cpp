@@ -56,7 +56,8 @@ bool storedTarget(const PictureHeader& h, int width, int height, uint64_t canvas
   } else if (width == 0) {
     w = std::max<uint64_t>(1, (shownW * ht + shownH / 2) / shownH);
   }
-  if (w > kMaxPictureSide || ht > kMaxPictureSide || roundUp8(static_cast<uint32_t>(w)) * ht > canvasLimit)
+  if (w > kMaxPictureSide || ht > kMaxPictureSide ||
+      roundUp8(static_cast<uint32_t>(w)) * ht > canvasLimit)
     return false;
   toWidth = static_cast<uint32_t>(swap ? ht : w);
   toHeight = static_cast<uint32_t>(swap ? w : ht);

@@ -1,12 +1,12 @@
 #include "graphics/jpeg_reader.h"
 
 // jpeglib.h needs the definitions of stdio.h (FILE, size_t) first.
+#include <jpeglib.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <new>
-
-#include <jpeglib.h>
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 
@@ -231,7 +231,7 @@ ReadResult JpegReader::readRows(KeySink& sink) {
   if (rowsGuarded(&rows)) return ReadResult::Ok;
   const int code = dec.errors.mgr.msg_code;
   return code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE ? ReadResult::TooLarge
-                                                                      : ReadResult::Data;
+                                                                     : ReadResult::Data;
 }
 
 }  // namespace kova::graphics

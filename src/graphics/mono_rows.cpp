@@ -46,10 +46,10 @@ inline __m128i white4(__m128i lanes) {
 inline __m128i lanes24(const uint8_t* p) {
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i l0 = _mm_set_epi32(0, 0, 0, -1);
-  return _mm_or_si128(
-      _mm_or_si128(_mm_and_si128(v, l0), _mm_and_si128(_mm_slli_si128(v, 1), _mm_slli_si128(l0, 4))),
-      _mm_or_si128(_mm_and_si128(_mm_slli_si128(v, 2), _mm_slli_si128(l0, 8)),
-                   _mm_and_si128(_mm_slli_si128(v, 3), _mm_slli_si128(l0, 12))));
+  return _mm_or_si128(_mm_or_si128(_mm_and_si128(v, l0),
+                                   _mm_and_si128(_mm_slli_si128(v, 1), _mm_slli_si128(l0, 4))),
+                      _mm_or_si128(_mm_and_si128(_mm_slli_si128(v, 2), _mm_slli_si128(l0, 8)),
+                                   _mm_and_si128(_mm_slli_si128(v, 3), _mm_slli_si128(l0, 12))));
 }
 
 // Sixteen white flags, leftmost pixel first, as two bytes of the image.
@@ -95,16 +95,16 @@ namespace {
 
 // White (all ones) in each 32-bit lane whose three low bytes add up to more than 382.
 KOVA_WIDE inline __m256i white8(__m256i lanes) {
-  const __m256i sums = _mm256_madd_epi16(
-      _mm256_maddubs_epi16(lanes, _mm256_set1_epi32(0x00010101)), _mm256_set1_epi16(1));
+  const __m256i sums = _mm256_madd_epi16(_mm256_maddubs_epi16(lanes, _mm256_set1_epi32(0x00010101)),
+                                         _mm256_set1_epi16(1));
   return _mm256_cmpgt_epi32(sums, _mm256_set1_epi32(kDarkSum));
 }
 
 // Eight 3-byte pixels from p (28 bytes read), each in the low bytes of a lane.
 KOVA_WIDE inline __m256i lanes24x8(const uint8_t* p) {
-  const __m256i v =
-      _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
-                              _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)), 1);
+  const __m256i v = _mm256_inserti128_si256(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12)), 1);
   const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
                                           1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
   return _mm256_shuffle_epi8(v, spread);
@@ -117,8 +117,9 @@ KOVA_WIDE inline void put32(__m256i w0, __m256i w1, __m256i w2, __m256i w3, uint
   // leftmost pixel of each eight lands in the highest bit of its byte.
   __m256i b = _mm256_packs_epi16(_mm256_packs_epi32(w0, w1), _mm256_packs_epi32(w2, w3));
   b = _mm256_permutevar8x32_epi32(b, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-  b = _mm256_shuffle_epi8(b, _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,
-                                              7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8));
+  b = _mm256_shuffle_epi8(
+      b, _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1,
+                          0, 15, 14, 13, 12, 11, 10, 9, 8));
   const uint32_t bits = static_cast<uint32_t>(_mm256_movemask_epi8(b));
   std::memcpy(out, &bits, 4);
 }

@@ -29,7 +29,8 @@ void keysOfGrey(const uint8_t* grey, uint32_t n, KeyKind kind, uint16_t* out) {
 
 void keysOfRgb(const uint8_t* rgb, uint32_t n, KeyKind kind, uint16_t* out) {
   if (kind == KeyKind::Sum) {
-    for (uint32_t x = 0; x < n; ++x, rgb += 3) out[x] = static_cast<uint16_t>(rgb[0] + rgb[1] + rgb[2]);
+    for (uint32_t x = 0; x < n; ++x, rgb += 3)
+      out[x] = static_cast<uint16_t>(rgb[0] + rgb[1] + rgb[2]);
     return;
   }
   for (uint32_t x = 0; x < n; ++x, rgb += 3) out[x] = keyOf(rgb[0], rgb[1], rgb[2], kind);

@@ -6,9 +6,7 @@
 namespace kova::graphics {
 
 AreaScaler::AreaScaler(uint32_t fromWidth, uint32_t fromHeight, KeyPicture& to)
-    : fromHeight_(fromHeight),
-      to_(to),
-      copy_(fromWidth == to.width && fromHeight == to.height) {
+    : fromHeight_(fromHeight), to_(to), copy_(fromWidth == to.width && fromHeight == to.height) {
   to_.keys.assign(size_t{to_.width} * to_.height, 0);
   if (copy_) return;
   // Across: source pixel s covers [s x toWidth, (s + 1) x toWidth), output pixel d covers
@@ -22,7 +20,8 @@ AreaScaler::AreaScaler(uint32_t fromWidth, uint32_t fromHeight, KeyPicture& to)
                 static_cast<uint32_t>(weights_.size())};
     for (uint64_t s = first; s <= last; ++s) {
       const uint64_t overlap = std::min(hi, (s + 1) * dw) - std::max(lo, s * dw);
-      weights_.push_back(static_cast<float>(static_cast<double>(overlap) / static_cast<double>(sw)));
+      weights_.push_back(
+          static_cast<float>(static_cast<double>(overlap) / static_cast<double>(sw)));
     }
   }
   line_.assign(dw, 0.0f);
@@ -81,13 +80,32 @@ KeyPicture oriented(const KeyPicture& picture, int orientation) {
       // The stored pixel shown at (x, y).
       uint32_t sx = x, sy = y;
       switch (orientation) {
-        case 2: sx = w - 1 - x; break;
-        case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-        case 4: sy = h - 1 - y; break;
-        case 5: sx = y; sy = x; break;
-        case 6: sx = y; sy = h - 1 - x; break;
-        case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-        case 8: sx = w - 1 - y; sy = x; break;
+        case 2:
+          sx = w - 1 - x;
+          break;
+        case 3:
+          sx = w - 1 - x;
+          sy = h - 1 - y;
+          break;
+        case 4:
+          sy = h - 1 - y;
+          break;
+        case 5:
+          sx = y;
+          sy = x;
+          break;
+        case 6:
+          sx = y;
+          sy = h - 1 - x;
+          break;
+        case 7:
+          sx = w - 1 - y;
+          sy = h - 1 - x;
+          break;
+        case 8:
+          sx = w - 1 - y;
+          sy = x;
+          break;
       }
       o[x] = picture.keys[size_t{sy} * w + sx];
     }

@@ -134,8 +134,7 @@ ReadResult PngReader::readHeader(const ReadLimits& limits) {
   header_.width = png_get_image_width(dec.png, dec.info);
   header_.height = png_get_image_height(dec.png, dec.info);
   const uint64_t pixels = uint64_t{header_.width} * header_.height;
-  if (header_.width > kMaxPictureSide || header_.height > kMaxPictureSide ||
-      pixels > limits.pixels)
+  if (header_.width > kMaxPictureSide || header_.height > kMaxPictureSide || pixels > limits.pixels)
     return ReadResult::TooLarge;
   interlaced_ = png_get_interlace_type(dec.png, dec.info) != PNG_INTERLACE_NONE;
   if (interlaced_ && pixels * kRgbaBytes > limits.bytes) return ReadResult::TooLarge;
@@ -165,8 +164,8 @@ ReadResult PngReader::readRows(KeySink& sink) {
   } catch (const std::bad_alloc&) {
     return ReadResult::TooLarge;
   }
-  const Rows rows{dec.png,         dec.info, pixels_.data(), rowBytes, header_.width,
-                  header_.height, interlaced_, kind_,       keys_.data(), &sink};
+  const Rows rows{dec.png,        dec.info,    pixels_.data(), rowBytes,     header_.width,
+                  header_.height, interlaced_, kind_,          keys_.data(), &sink};
   return rowsGuarded(&rows) ? ReadResult::Ok : ReadResult::Data;
 }
 

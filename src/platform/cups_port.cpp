@@ -113,8 +113,8 @@ class SpoolerPort : public Port {
     bool ok = true;
     while (ok && sent < request.count) {
       uint32_t n = std::min(kChunk, request.count - sent);
-      ok = cups.cupsWriteRequestData(c.http, reinterpret_cast<const char*>(request.bytes + sent), n) ==
-           HTTP_STATUS_CONTINUE;
+      ok = cups.cupsWriteRequestData(c.http, reinterpret_cast<const char*>(request.bytes + sent),
+                                     n) == HTTP_STATUS_CONTINUE;
       if (ok) sent += n;
       if (progress) progress(sent, request.count);
     }

@@ -61,8 +61,8 @@ struct Pictures : OpenDriver {
   }
   int bytes(const std::string& b, int width = 0, int height = 0, int dither = 0) {
     return graphics::getGraphicImageMem(d, 0, 0, 1, 'B', "M",
-                                        reinterpret_cast<const uint8_t*>(b.data()), b.size(),
-                                        width, height, dither);
+                                        reinterpret_cast<const uint8_t*>(b.data()), b.size(), width,
+                                        height, dither);
   }
   std::vector<std::string> copyRows() { return monoBmpRows(readFile(dir.file("copy.bmp"))); }
   void expectNothingAppended() {
@@ -71,12 +71,12 @@ struct Pictures : OpenDriver {
   }
 };
 
-#define KOVA_REQUIRE_PIL()                                          \
-  do {                                                              \
-    if (!havePil()) {                                               \
-      if (std::getenv("CI")) FAIL() << "python3-pil is missing";    \
-      GTEST_SKIP() << "/usr/bin/python3 has no Pillow";             \
-    }                                                               \
+#define KOVA_REQUIRE_PIL()                                       \
+  do {                                                           \
+    if (!havePil()) {                                            \
+      if (std::getenv("CI")) FAIL() << "python3-pil is missing"; \
+      GTEST_SKIP() << "/usr/bin/python3 has no Pillow";          \
+    }                                                            \
   } while (false)
 
 // Grey of 1 to 16 bits, grey and alpha, colour of 8 and 16 bits with and without alpha, a
@@ -152,8 +152,8 @@ TEST_F(Pictures, DithersKeepTheGreyOfEveryBlock) {
   };
   std::vector<Case> cases;
   for (const char* picture : {"tones_grey", "tones_colour"})
-    for (const auto& [dither, width] : {std::pair{1, 0}, {2, 0}, {1, 160}, {2, 160}, {1, 400},
-                                        {2, 400}})
+    for (const auto& [dither, width] :
+         {std::pair{1, 0}, {2, 0}, {1, 160}, {2, 160}, {1, 400}, {2, 400}})
       cases.push_back({picture, dither, width});
   for (const Case& c : cases) {
     const std::string source = dir.file(std::string(c.picture) + ".png");
@@ -215,8 +215,8 @@ std::string zlibStored(const std::string& raw) {
 const std::string kPngSignature = "\x89PNG\r\n\x1A\n";
 
 std::string pngFile(uint32_t w, uint32_t h, int depth, int type, const std::string& raw) {
-  const std::string ihdr = be32(w) + be32(h) + static_cast<char>(depth) +
-                           static_cast<char>(type) + std::string(3, '\0');
+  const std::string ihdr =
+      be32(w) + be32(h) + static_cast<char>(depth) + static_cast<char>(type) + std::string(3, '\0');
   return kPngSignature + pngChunk("IHDR", ihdr) + pngChunk("IDAT", zlibStored(raw)) +
          pngChunk("IEND", "");
 }
@@ -254,9 +254,8 @@ TEST_F(Pictures, ScaledToTheSizeWantedInProportion) {
     int width, height;
     const char* maxes;
   };
-  const Case cases[] = {{20, 0, "\\x17\\x00\\x04\\x00"},
-                        {0, 1, "\\x07\\x00\\x00\\x00"},
-                        {33, 7, "'\\x00\\x06\\x00"}};
+  const Case cases[] = {
+      {20, 0, "\\x17\\x00\\x04\\x00"}, {0, 1, "\\x07\\x00\\x00\\x00"}, {33, 7, "'\\x00\\x06\\x00"}};
   for (const Case& c : cases) {
     ASSERT_EQ(bytes(png, c.width, c.height), 0);
     EXPECT_EQ(escaped(std::string(d.graph_buf.view().substr(8, 4))), c.maxes) << c.width;
@@ -356,23 +355,22 @@ TEST_F(Pictures, ArgumentsAreCheckedFirstAndTheFormatLast) {
   struct Case {
     int x, y, module, width, height, dither;
   };
-  const Case bad[] = {{-1, 0, 1, 0, 0, 0},    {0, 10000, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
-                      {0, 0, 3, 0, 0, 0},     {0, 0, 1, -1, 0, 0},    {0, 0, 1, 0, 65536, 0},
-                      {0, 0, 1, 0, 0, -1},    {0, 0, 1, 0, 0, 4}};
+  const Case bad[] = {{-1, 0, 1, 0, 0, 0}, {0, 10000, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0},
+                      {0, 0, 3, 0, 0, 0},  {0, 0, 1, -1, 0, 0},    {0, 0, 1, 0, 65536, 0},
+                      {0, 0, 1, 0, 0, -1}, {0, 0, 1, 0, 0, 4}};
   for (const Case& c : bad) {
     EXPECT_EQ(graphics::getGraphicImage(d, c.x, c.y, c.module, 'B', p.c_str(), c.width, c.height,
                                         c.dither),
               2181);
-    EXPECT_EQ(graphics::getGraphicImageMem(d, c.x, c.y, c.module, 'B', "M", b, png.size(),
-                                           c.width, c.height, c.dither),
+    EXPECT_EQ(graphics::getGraphicImageMem(d, c.x, c.y, c.module, 'B', "M", b, png.size(), c.width,
+                                           c.height, c.dither),
               2201);
   }
   EXPECT_EQ(graphics::getGraphicImage(d, 0, 0, 1, 'B', nullptr, 0, 0, 0), 2181);
   EXPECT_EQ(graphics::getGraphicImageMem(d, 0, 0, 1, 'B', "", b, png.size(), 0, 0, 0), 2201);
   EXPECT_EQ(graphics::getGraphicImageMem(d, 0, 0, 1, 'B', nullptr, b, png.size(), 0, 0, 0), 2201);
   EXPECT_EQ(graphics::getGraphicImageMem(d, 0, 0, 1, 'B', "M", nullptr, 0, 0, 0, 0), 2201);
-  EXPECT_EQ(graphics::getGraphicImage(d, 0, 0, 1, 'B', u16(dir.file("none.png")).c_str(), 0, 0,
-                                      0),
+  EXPECT_EQ(graphics::getGraphicImage(d, 0, 0, 1, 'B', u16(dir.file("none.png")).c_str(), 0, 0, 0),
             3040);
   EXPECT_EQ(graphics::getGraphicImage(d, 0, 0, 1, 'B', u16(dir.path.string()).c_str(), 0, 0, 0),
             3040);

@@ -45,7 +45,8 @@ TEST(MonoRows, EveryWidthGivesTheCanvasBits) {
   using Fn = void (*)(const uint8_t*, int, uint8_t*);
   for (int bits : {24, 32}) {
     std::vector<Fn> kinds = {bits == 24 ? graphics::mono24 : graphics::mono32};
-    if (graphics::wideMonoRows()) kinds.push_back(bits == 24 ? graphics::mono24Wide : graphics::mono32Wide);
+    if (graphics::wideMonoRows())
+      kinds.push_back(bits == 24 ? graphics::mono24Wide : graphics::mono32Wide);
     for (int width = 1; width <= 300; ++width) {
       // Exactly the row's pixels, so that the address sanitizer sees any read past them.
       const size_t bytes = static_cast<size_t>(width) * bits / 8;
