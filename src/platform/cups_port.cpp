@@ -11,18 +11,18 @@ namespace kova::platform {
 
 namespace {
 
-// The functions of libcups the port uses, looked up in the library loaded at an open. The
-// library stays loaded while a port or connection uses it.
+// The functions of libcups the port uses, looked up in the library loaded at an open. Once
+// loaded, the library stays for the rest of the process: it keeps per-thread data whose
+// destructors run at thread exit, after an unload they would run code that is gone.
 class Cups {
  public:
   // The library loaded, with every function found; null when it cannot be.
   static std::shared_ptr<const Cups> load(const char* library) {
     void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
     if (!handle) return nullptr;
-    std::shared_ptr<Cups> c(new Cups(handle));
+    auto c = std::shared_ptr<Cups>(new Cups(handle));
     return c->complete() ? c : nullptr;
   }
-  ~Cups() { dlclose(handle_); }
   Cups(const Cups&) = delete;
   Cups& operator=(const Cups&) = delete;
 
