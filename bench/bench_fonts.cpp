@@ -4,8 +4,9 @@
 //     its ink;
 // (b) one line of 40 characters at 64 dots (the renderer, with its file), against PIL drawing
 //     the same text and converting it to 1 bit;
-// (c) the same line through K_Prn_Text_TrueType_Uni: rendered, its file replaced, encoded as
-//     PCX, downloaded and placed, against the same PIL figure.
+// (c) the same line through K_Prn_Text_TrueType_Uni with picture saving off (so that no file is
+//     written): rendered, encoded as PCX, downloaded and placed, against the same PIL figure,
+//     which it must beat ten times.
 // Our side keeps drawn glyphs in the driver's glyph cache; the "Cold" runs empty it every
 // time. PIL's side is timed by PIL itself in its own loop, in one python run before the benchmarks;
 // both sides must be at least twice as fast for us.
@@ -178,8 +179,8 @@ void PrnTextTrueTypeUni40(benchmark::State& state) {
 }
 BENCHMARK(PrnTextTrueTypeUni40)->Unit(benchmark::kMicrosecond);
 
-// For information: the part of the export that is the file's replacement alone, for a picture
-// of the line's size.
+// For information: what replacing the file would cost (as it did on every call before the file
+// was kept only while picture saving is on), for a picture of the line's size.
 void ReplaceRenderedTextFile(benchmark::State& state) {
   Driver d;
   fonts::RendererArgs a;
@@ -216,16 +217,16 @@ const bool registered = [] {
   bench::addRatio("40-character line at 64 dots / PIL line to 1 bit", "RenderLine40",
                   "PilLine40/iterations:1/manual_time", 0.5);
   bench::addRatio("K_Prn_Text_TrueType_Uni, 40 characters at 64 dots, encoded and downloaded / PIL",
-                  "PrnTextTrueTypeUni40", "PilLine40/iterations:1/manual_time", 0.5);
+                  "PrnTextTrueTypeUni40", "PilLine40/iterations:1/manual_time", 0.1);
   // For information, the same without the glyph cache (every glyph hinted and rasterised
-  // again): the line then spends most of its time in FreeType and in replacing the file, so
-  // it is only held to not being slower than PIL.
+  // again): the line then spends most of its time in FreeType, so it is only held to not
+  // being slower than PIL.
   bench::addRatio("K_Make_SoftFont, glyphs not cached / PIL", "MakeSoftFont94Cold",
                   "PilGlyphs94/iterations:1/manual_time", 0.5);
   bench::addRatio("40-character line, glyphs not cached / PIL (informational)", "RenderLine40Cold",
                   "PilLine40/iterations:1/manual_time", 1.0);
-  bench::addRatio("Share of the file's replacement in K_Prn_Text_TrueType_Uni (informational)",
-                  "ReplaceRenderedTextFile", "PrnTextTrueTypeUni40", 1.0);
+  bench::addRatio("The file's replacement / K_Prn_Text_TrueType_Uni without it (informational)",
+                  "ReplaceRenderedTextFile", "PrnTextTrueTypeUni40", 1e9);
   return true;
 }();
 

@@ -1,7 +1,10 @@
 // Graphics figures, each beside its peer in the same run:
 //  - a 2400 x 3600 24-bit BMP file turned into a graphic download (read, reduce to black and
 //    white, encode as PCX, append) against Pillow's open, convert to 1 bit without dithering
-//    and save as PCX of the same file;
+//    and save as PCX of the same file (need 8 times faster);
+//  - a 2400 x 3600 photo as a JPEG file scaled to 800 x 1200 dots, reduced by Floyd-Steinberg
+//    and downloaded (K_Get_Graphic_Image), against Pillow's open, resize with its box filter,
+//    convert to 1 bit with Floyd-Steinberg and save as PCX (need 3 times faster);
 //  - On_PackPCXRow over a 1 MiB 1-bit picture against memcpy of the same bytes.
 // The ratios are printed after the benchmarks.
 #include <benchmark/benchmark.h>
@@ -18,6 +21,7 @@
 #include "core/driver.h"
 #include "graphics/canvas.h"
 #include "graphics/colour_bmp.h"
+#include "graphics/image_picture.h"
 #include "graphics/pcx.h"
 #include "support/recording_port.h"
 
@@ -26,6 +30,8 @@ namespace {
 using namespace kova;
 
 std::string g_bmp = "/tmp/kova-bench-2400x3600.bmp";
+std::string g_photo = "/tmp/kova-bench-2400x3600.jpg";
+constexpr int kPhotoWidth = 800, kPhotoHeight = 1200;
 std::string g_script;
 
 std::string run(const std::string& command) {
@@ -58,6 +64,37 @@ void BM_BmpFileToDownload(benchmark::State& state) {
 void BM_PillowBmpToPcx(benchmark::State& state) {
   for (auto _ : state) {
     const std::string out = run("/usr/bin/python3 " + g_script + " time " + g_bmp + " 5");
+    const double seconds = std::atof(out.c_str());
+    if (seconds <= 0) {
+      state.SkipWithError("Pillow is not available to /usr/bin/python3");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+
+void BM_JpegPhotoToDownload(benchmark::State& state) {
+  Driver d(std::make_shared<platform::RecordingOpener>(std::make_shared<platform::Recording>()));
+  core::createPrn(d, 0, u"bench");
+  const std::u16string path(g_photo.begin(), g_photo.end());
+  for (auto _ : state) {
+    d.send_buf.clear();
+    d.command_buf.clear();
+    if (graphics::getGraphicImage(d, 0, 0, 1, 'B', path.c_str(), kPhotoWidth, kPhotoHeight, 1) !=
+        0) {
+      state.SkipWithError("the JPEG file could not be read");
+      break;
+    }
+    benchmark::DoNotOptimize(d.send_buf.data());
+  }
+  state.counters["download_bytes"] = d.send_buf.len();
+}
+
+void BM_PillowJpegPhotoToPcx(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::string out =
+        run("/usr/bin/python3 " + g_script + " time-photo " + g_photo + " " +
+            std::to_string(kPhotoWidth) + " " + std::to_string(kPhotoHeight) + " 5");
     const double seconds = std::atof(out.c_str());
     if (seconds <= 0) {
       state.SkipWithError("Pillow is not available to /usr/bin/python3");
@@ -141,6 +178,8 @@ void BM_Memcpy(benchmark::State& state) {
 
 BENCHMARK(BM_BmpFileToDownload)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PillowBmpToPcx)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegPhotoToDownload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PillowJpegPhotoToPcx)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 // The packer and memcpy take well under a millisecond a picture, so a pause of the machine
 // weighs on a single run: each is run kRepetitions times, in an order interleaved with the
 // other, and the fastest run of each side gives the ratio.
@@ -173,8 +212,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   g_script = std::string(KOVA_BENCH_DIR) + "/pil_bench.py";
-  if (run("/usr/bin/python3 " + g_script + " make " + g_bmp + " && echo ok").find("ok") ==
-      std::string::npos) {
+  if (run("/usr/bin/python3 " + g_script + " make " + g_bmp + " && /usr/bin/python3 " + g_script +
+          " make-photo " + g_photo + " && echo ok")
+          .find("ok") == std::string::npos) {
     std::fprintf(stderr, "bench_graphics: /usr/bin/python3 with Pillow is needed\n");
     return 1;
   }
@@ -195,8 +235,14 @@ int main(int argc, char** argv) {
   const double ours = get("BM_BmpFileToDownload"), pil = get("BM_PillowBmpToPcx");
   if (ours > 0 && pil > 0)
     std::printf(
-        "BMP 2400x3600 24-bit to download: %.2f ms, Pillow %.2f ms: %.2fx faster (need 3x)\n",
+        "BMP 2400x3600 24-bit to download: %.2f ms, Pillow %.2f ms: %.2fx faster (need 8x)\n",
         ours * 1e3, pil * 1e3, pil / ours);
+  const double photo = get("BM_JpegPhotoToDownload"), pilPhoto = get("BM_PillowJpegPhotoToPcx");
+  if (photo > 0 && pilPhoto > 0)
+    std::printf(
+        "JPEG photo 2400x3600 to 800x1200 dots, Floyd-Steinberg, to download: %.2f ms, Pillow "
+        "%.2f ms: %.2fx faster (need 3x)\n",
+        photo * 1e3, pilPhoto * 1e3, pilPhoto / photo);
   const double copy = get("BM_Memcpy");
   const char* names[] = {"a label", "a page of text", "a busy drawing"};
   for (int p = kLabel; p <= kDrawing; ++p) {
@@ -208,5 +254,6 @@ int main(int argc, char** argv) {
           names[p], pack * 1e6, copy * 1e6, kRepetitions, copy / pack);
   }
   std::remove(g_bmp.c_str());
+  std::remove(g_photo.c_str());
   return 0;
 }

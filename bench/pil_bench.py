@@ -4,12 +4,18 @@
   pil_bench.py make FILE      writes the 2400 x 3600 24-bit BMP file of the benchmark
   pil_bench.py time FILE N    opens FILE, converts it to 1 bit without dithering and saves it as
                               PCX, N times; prints the fastest time in seconds
+  pil_bench.py make-photo FILE  writes the 2400 x 3600 photo-like colour JPEG file
+  pil_bench.py time-photo FILE W H N  opens the JPEG FILE, scales it to W x H with the box
+                              filter, converts it to 1 bit with Floyd-Steinberg and saves it as
+                              PCX, N times; prints the fastest time in seconds
 """
 import io
 import sys
 import time
 
-from PIL import Image, ImageDraw
+import random
+
+from PIL import Image, ImageDraw, ImageFilter
 
 
 def make(path):
@@ -37,8 +43,41 @@ def timed(path, n):
     print(best)
 
 
+def make_photo(path):
+    """Soft shapes and gradients with film grain, saved at quality 90 (4:2:0)."""
+    w, h = 2400, 3600
+    random.seed(7)
+    im = Image.linear_gradient("L").resize((w, h)).convert("RGB")
+    d = ImageDraw.Draw(im)
+    for _ in range(60):
+        x, y, r = random.randrange(w), random.randrange(h), random.randrange(50, 600)
+        d.ellipse([x - r, y - r, x + r, y + r],
+                  fill=(random.randrange(256), random.randrange(256), random.randrange(256)))
+    im = im.filter(ImageFilter.GaussianBlur(8))
+    im = Image.blend(im, Image.effect_noise((w, h), 24).convert("RGB"), 0.15)
+    im.save(path, quality=90)
+
+
+def timed_photo(path, w, h, n):
+    best = None
+    for _ in range(n):
+        t = time.perf_counter()
+        im = Image.open(path)
+        small = im.resize((w, h), Image.Resampling.BOX)
+        bw = small.convert("1", dither=Image.Dither.FLOYDSTEINBERG)
+        out = io.BytesIO()
+        bw.save(out, "PCX")
+        t = time.perf_counter() - t
+        best = t if best is None or t < best else best
+    print(best)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "make":
         make(sys.argv[2])
+    elif sys.argv[1] == "make-photo":
+        make_photo(sys.argv[2])
+    elif sys.argv[1] == "time-photo":
+        timed_photo(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]))
     else:
         timed(sys.argv[2], int(sys.argv[3]))

@@ -48,6 +48,7 @@ extern "C" {
 #define KOVA_E_PORT_CANNOT_CONNECT 1004
 #define KOVA_E_PORT_BAD_NAME 1006
 #define KOVA_E_PORT_SERIAL_SETTINGS 1007
+#define KOVA_E_PORT_NO_SPOOLER_LIBRARY 1008
 /* The driver core: connection, job output, buffers, version, discovery */
 #define KOVA_E_SHORT_WRITE 1000
 #define KOVA_E_SELECTION 2041
@@ -62,6 +63,7 @@ extern "C" {
 #define KOVA_E_NOT_OPENED 3080
 #define KOVA_E_BUFFER_FULL 3081
 #define KOVA_E_CODE_PAGE 3082
+#define KOVA_E_PICTURE_FORMAT 3083
 #define KOVA_E_TIMEOUT 3084
 /* Discovery: silent codes, never shown */
 #define KOVA_E_USB_LIST_EMPTY 4001
@@ -299,7 +301,8 @@ KOVA_API int K_Set_DebugDialog(int nEnable);
  * Returns 0; 2041 bad selection; 2042 or 2045 no memory; or a port code:
  *   1001 unknown kind, 1002 cannot open the file or device, 1003 bad host name or port,
  *   1004 connection refused or timed out, 1006 empty name,
- *   1007 the serial line refused its settings.
+ *   1007 the serial line refused its settings, 1008 the spooler's library (libcups.so.2) is
+ *   not installed (kind 12).
  * A TCP connection that breaks is made again at the next job. */
 KOVA_API int K_CreatePrn(int selection, const wchar_t* name);
 /* Opens a connection by port type: 0 file (name), 1 the host's own open descriptor (value,
@@ -587,6 +590,23 @@ KOVA_API int K_Get_Graphic_ColorBMP(int x, int y, int module, char format, const
  * Returns 0, 2201 bad argument, 2202 format, 3000, 3070, 3080, 3081. */
 KOVA_API int K_Get_Graphic_ColorBMP_Mem(int x, int y, int width, int height, int module,
                                         char format, const char* name, const void* dib);
+/* Extension: reads a PNG, JPEG or BMP file (told apart by its content, not its name), turns it
+ * as its Exif orientation says, composes transparency over white, scales it to width x height
+ * dots (0 to 65535; both 0: its own size; one 0: in proportion) with an area filter and reduces
+ * it to black and white by dither 0 threshold (black where r + g + b <= 382), 1 Floyd-Steinberg,
+ * 2 ordered 8 x 8 or 3 Atkinson (the error diffusions on the stored sRGB grey values). Then as
+ * K_Get_Graphic_ColorBMP: format 'B' or 'b', name and placement of the file, PCX download.
+ * Returns 0, 2181 bad argument, 2182 format, 3040 cannot open, 3041 or 3049 the picture is cut
+ * short or damaged, 3046 too large, 3083 the picture format is not supported, 3042 to 3049 of a
+ * BMP file, 3000, 3070, 3080, 3081. */
+KOVA_API int K_Get_Graphic_Image(int x, int y, int module, char format, const wchar_t* file,
+                                 int width, int height, int dither);
+/* Extension: the same for the bytes of a picture in memory (length bytes, not null), under name
+ * (not empty). Returns 0, 2201 bad argument, 2202 format, and the codes of the picture as
+ * above. */
+KOVA_API int K_Get_Graphic_Image_Mem(int x, int y, int module, char format, const char* name,
+                                     const unsigned char* bytes, size_t length, int width,
+                                     int height, int dither);
 /* Sends an image file as it is, with format letter B, I or P (either case), into module 1 or 2
  * under its file name up to the first ".", placed at x, y (0 to 9999). Returns 0, 2161 bad
  * argument, 2162 cannot open, 2163 format, 2164 no memory, 3070, 3080, 3081. */

@@ -1,9 +1,10 @@
 // Exported functions of the graphics: rendering context, BMP copy, BMP files and bitmaps,
-// image files, placement and deletion.
+// PNG and JPEG pictures, image files, placement and deletion.
 #include "api/entry.h"
 #include "graphics/colour_bmp.h"
 #include "graphics/context.h"
 #include "graphics/image_files.h"
+#include "graphics/image_picture.h"
 #include "kova/kova.h"
 
 using kova::api::currentDriver;
@@ -42,6 +43,23 @@ KOVA_API int K_Get_Graphic_ColorBMP_Mem(int x, int y, int width, int height, int
   return guarded([&] {
     return graphics::getGraphicColorBMPMem(currentDriver(), x, y, width, height, module, format,
                                            name, dib);
+  });
+}
+
+KOVA_API int K_Get_Graphic_Image(int x, int y, int module, char format, const wchar_t* file,
+                                 int width, int height, int dither) {
+  return guarded([&] {
+    return graphics::getGraphicImage(currentDriver(), x, y, module, format, WideArg(file).get(),
+                                     width, height, dither);
+  });
+}
+
+KOVA_API int K_Get_Graphic_Image_Mem(int x, int y, int module, char format, const char* name,
+                                     const unsigned char* bytes, size_t length, int width,
+                                     int height, int dither) {
+  return guarded([&] {
+    return graphics::getGraphicImageMem(currentDriver(), x, y, module, format, name, bytes, length,
+                                        width, height, dither);
   });
 }
 

@@ -37,6 +37,8 @@ inline constexpr CodeInfo kCodes[] = {
      L"The printer did not accept the connection."},
     {1006, "PORT_BAD_NAME", L"Port Open Failed.", L"The port name is missing or empty."},
     {1007, "PORT_SERIAL_SETTINGS", L"Port Open Failed.", L"The serial line refused its settings."},
+    {1008, "PORT_NO_SPOOLER_LIBRARY", L"Port Open Failed.",
+     L"The print spooler's library (libcups.so.2) cannot be loaded."},
     // The driver core: connection, job output, buffers, version, discovery
     {1000, "SHORT_WRITE", nullptr,
      L"The printer took only part of the job; nothing of it counts as printed."},
@@ -52,6 +54,7 @@ inline constexpr CodeInfo kCodes[] = {
     {3080, "NOT_OPENED", L"The printer is not opened.", nullptr},
     {3081, "BUFFER_FULL", L"The buffer is full.", nullptr},
     {3082, "CODE_PAGE", L"The code page is not supported.", nullptr},
+    {3083, "PICTURE_FORMAT", L"The picture format is not supported.", nullptr},
     {3084, "TIMEOUT", L"The timeout is out of range.", nullptr},
     // Discovery: silent codes, never shown
     {4001, "USB_LIST_EMPTY", nullptr, L"No USB printer list, or no room for it."},
@@ -236,6 +239,7 @@ inline constexpr Failure kBadAddress = failure(1003);
 inline constexpr Failure kCannotConnect = failure(1004);
 inline constexpr Failure kBadName = failure(1006);
 inline constexpr Failure kSerialSettings = failure(1007);
+inline constexpr Failure kNoSpoolerLibrary = failure(1008);
 // The driver core: connection, job output, buffers, version, discovery
 inline constexpr Failure kShortWrite = failure(1000);
 inline constexpr Failure kSelection = failure(2041);
@@ -250,6 +254,8 @@ inline constexpr Failure kMemoryAlloc = failure(3070);
 inline constexpr Failure kNotOpened = failure(3080);
 inline constexpr Failure kBufferFull = failure(3081);
 inline constexpr Failure kCodePage = failure(3082);
+// PNG and JPEG pictures: a file of neither kind (nor BMP), or a kind of them that cannot be drawn.
+inline constexpr Failure kPictureFormat = failure(3083);
 inline constexpr Failure kTimeout = failure(3084);
 // Not a refusal: shown by the version functions for a wrong argument, which still succeed.
 inline constexpr Failure kShowMessage{0, L"The nShowMessage is error.", nullptr};
@@ -482,6 +488,9 @@ inline constexpr const wchar_t* kSetBmpSave = L"K_Set_BMPSave()";
 inline constexpr const wchar_t* kReadBmpFile = L"On_ReadBMPFile()";
 inline constexpr const wchar_t* kGetGraphicColorBmp = L"K_Get_Graphic_ColorBMP()";
 inline constexpr const wchar_t* kGetGraphicColorBmpMem = L"K_Get_Graphic_ColorBMP_Mem()";
+inline constexpr const wchar_t* kReadImageFile = L"On_ReadImageFile()";
+inline constexpr const wchar_t* kGetGraphicImage = L"K_Get_Graphic_Image()";
+inline constexpr const wchar_t* kGetGraphicImageMem = L"K_Get_Graphic_Image_Mem()";
 inline constexpr const wchar_t* kGetGraphic = L"K_Get_Graphic()";
 inline constexpr const wchar_t* kLoadGraphic = L"K_Load_Graphic()";
 inline constexpr const wchar_t* kDelGraphic = L"K_Del_Graphic()";

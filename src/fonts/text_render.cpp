@@ -7,6 +7,7 @@
 #include "core/checks.h"
 #include "fonts/face.h"
 #include "fonts/fonts_state.h"
+#include "graphics/graphics_state.h"
 #include "platform/unicode.h"
 #include "platform/user_folder.h"
 
@@ -106,7 +107,10 @@ int On_FontToGraphicFile(Driver& d, std::u16string_view text, const RendererArgs
     }
   }
   out = MonoImage::fromInk(args.rotation == 1 ? picture : rotated(picture, args.rotation));
-  platform::writeUserFileAtomically(kRenderedTextFile, out.fileBytes());
+  // The file is kept only while picture saving is on: nothing reads it back, and replacing it
+  // cost most of a call.
+  if (graphics::state(d).bmp_save == 1)
+    platform::writeUserFileAtomically(kRenderedTextFile, out.fileBytes());
   return 0;
 }
 

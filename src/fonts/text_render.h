@@ -28,11 +28,11 @@ struct RendererArgs {
 // The name of the renderer's file in the per-user folder.
 inline constexpr char kRenderedTextFile[] = "commfont.tmp";
 
-// Draws the text into `out` and writes the same image atomically to "commfont.tmp" in the
-// per-user folder (a file that cannot be written does not fail the call: the image is used
-// from memory). The cell is as high as the font; the line as wide as its advances and ink.
-// Returns 0, or 2421 (caption "On_Text_TrueType()") for an argument out of range, a face
-// that cannot be found, or a picture too large to draw.
+// Draws the text into `out`; while picture saving is on (K_Set_BMPSave), also writes the same
+// image atomically to "commfont.tmp" in the per-user folder (a file that cannot be written does
+// not fail the call: the image is used from memory). The cell is as high as the font; the line as
+// wide as its advances and ink. Returns 0, or 2421 (caption "On_Text_TrueType()") for an argument
+// out of range, a face that cannot be found, or a picture too large to draw.
 int On_FontToGraphicFile(Driver& d, std::u16string_view text, const RendererArgs& args,
                          MonoImage& out);
 

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+
+#include "graphics/mono_rows.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -12,19 +14,6 @@
 namespace kova::graphics {
 
 namespace {
-
-#if defined(__SSE2__)
-// Every byte with its bits in reverse order.
-constexpr auto kReversed = [] {
-  std::array<uint8_t, 256> t{};
-  for (int i = 0; i < 256; ++i) {
-    int r = 0;
-    for (int b = 0; b < 8; ++b) r |= ((i >> b) & 1) << (7 - b);
-    t[i] = static_cast<uint8_t>(r);
-  }
-  return t;
-}();
-#endif
 
 Colour paletteColour(const Dib& dib, uint32_t index) {
   // An index past the colour table draws black.
@@ -261,8 +250,8 @@ void Canvas::readBackInto(MonoImage& img, int atRow) const {
       const __m128i hi = _mm_packs_epi32(white4(in + x + 8), white4(in + x + 12));
       const unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)));
       // movemask puts the leftmost pixel in the lowest bit; the image wants it in the highest.
-      out[x >> 3] = kReversed[bits & 0xFF];
-      out[(x >> 3) + 1] = kReversed[bits >> 8];
+      out[x >> 3] = kReversedBits[bits & 0xFF];
+      out[(x >> 3) + 1] = kReversedBits[bits >> 8];
     }
 #endif
     for (; x + 8 <= w_; x += 8) {

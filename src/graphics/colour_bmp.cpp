@@ -12,6 +12,7 @@
 #include "graphics/context.h"
 #include "graphics/download.h"
 #include "graphics/graphics_state.h"
+#include "graphics/mono_rows.h"
 #include "graphics/pcx.h"
 #include "platform/unicode.h"
 
@@ -46,13 +47,18 @@ int On_DrawDIBToPCX(Driver& d, const Dib& dib, int width, int height) {
       canvas.stretchDIB(dib, width, height);
       return On_BitmapToPCX(d, canvas);
     }
-    // At its own size the picture is drawn and read back in bands of rows, so that the canvas
-    // stays in the processor's cache; the image is the same as from one canvas.
     MonoImage img;
     img.width = w;
     img.height = h;
     img.stride = monoStride(w);
     img.rows.resize(static_cast<size_t>(img.stride) * h);
+    // Palettes, 24 and 32 bits go straight to 1 bit, as the canvas would read them back.
+    if (straightToMono(dib)) {
+      monoRows(dib, img);
+      return encodeReadBack(d, img);
+    }
+    // Other pictures are drawn and read back in bands of rows, so that the canvas stays in the
+    // processor's cache; the image is the same as from one canvas.
     Canvas band(*graphics::state(d).printer_dc, w, std::min(h, kBandRows));
     // The picture never draws the columns added to reach a multiple of 8: white once is enough.
     band.fill(kWhite);

@@ -1,6 +1,7 @@
 #include "platform/cups_port.h"
 
 #include <cups/cups.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -9,6 +10,62 @@
 namespace kova::platform {
 
 namespace {
+
+// The functions of libcups the port uses, looked up in the library loaded at an open. Once
+// loaded, the library stays for the rest of the process: it keeps per-thread data whose
+// destructors run at thread exit, after an unload they would run code that is gone.
+class Cups {
+ public:
+  // The library loaded, with every function found; null when it cannot be.
+  static std::shared_ptr<const Cups> load(const char* library) {
+    void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return nullptr;
+    auto c = std::shared_ptr<Cups>(new Cups(handle));
+    return c->complete() ? c : nullptr;
+  }
+  Cups(const Cups&) = delete;
+  Cups& operator=(const Cups&) = delete;
+
+  decltype(&::httpConnect2) httpConnect2 = nullptr;
+  decltype(&::httpClose) httpClose = nullptr;
+  decltype(&::httpSetTimeout) httpSetTimeout = nullptr;
+  decltype(&::cupsServer) cupsServer = nullptr;
+  decltype(&::ippPort) ippPort = nullptr;
+  decltype(&::cupsEncryption) cupsEncryption = nullptr;
+  decltype(&::cupsCreateJob) cupsCreateJob = nullptr;
+  decltype(&::cupsStartDocument) cupsStartDocument = nullptr;
+  decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
+  decltype(&::cupsFinishDocument) cupsFinishDocument = nullptr;
+  decltype(&::cupsCancelJob2) cupsCancelJob2 = nullptr;
+  decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;
+  decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
+
+ private:
+  explicit Cups(void* handle) : handle_(handle) {
+    find(httpConnect2, "httpConnect2");
+    find(httpClose, "httpClose");
+    find(httpSetTimeout, "httpSetTimeout");
+    find(cupsServer, "cupsServer");
+    find(ippPort, "ippPort");
+    find(cupsEncryption, "cupsEncryption");
+    find(cupsCreateJob, "cupsCreateJob");
+    find(cupsStartDocument, "cupsStartDocument");
+    find(cupsWriteRequestData, "cupsWriteRequestData");
+    find(cupsFinishDocument, "cupsFinishDocument");
+    find(cupsCancelJob2, "cupsCancelJob2");
+    find(cupsGetNamedDest, "cupsGetNamedDest");
+    find(cupsFreeDests, "cupsFreeDests");
+  }
+  template <typename Fn>
+  void find(Fn& fn, const char* name) {
+    fn = reinterpret_cast<Fn>(dlsym(handle_, name));
+    missing_ = missing_ || fn == nullptr;
+  }
+  bool complete() const { return !missing_; }
+
+  void* handle_;
+  bool missing_ = false;
+};
 
 constexpr size_t kMaxQueueName = 127;
 constexpr uint32_t kChunk = 64 * 1024;
@@ -20,14 +77,15 @@ int giveUp(http_t*, void*) {
 }
 
 struct Connection {
+  const Cups& cups;
   http_t* http = nullptr;
-  explicit Connection(int timeoutMs) {
+  Connection(const Cups& c, int timeoutMs) : cups(c) {
     int cancel = 0;
-    http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                        std::max(timeoutMs, 1), &cancel);
+    http = cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
+                             cups.cupsEncryption(), 1, std::max(timeoutMs, 1), &cancel);
   }
   ~Connection() {
-    if (http) httpClose(http);
+    if (http) cups.httpClose(http);
   }
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -35,38 +93,41 @@ struct Connection {
 
 class SpoolerPort : public Port {
  public:
-  explicit SpoolerPort(std::string queue) : queue_(std::move(queue)) {}
+  SpoolerPort(std::shared_ptr<const Cups> cups, std::string queue)
+      : cups_(std::move(cups)), queue_(std::move(queue)) {}
 
   uint32_t write(const WriteRequest& request, const Timeouts& timeouts,
                  const ProgressFn& progress) override {
-    Connection c(timeouts.noProgressMs);
+    const Cups& cups = *cups_;
+    Connection c(cups, timeouts.noProgressMs);
     if (!c.http) return 0;
-    httpSetTimeout(c.http, std::max(timeouts.noProgressMs, 1) / 1000.0, giveUp, nullptr);
-    int job = cupsCreateJob(c.http, queue_.c_str(), kJobTitle, 0, nullptr);
+    cups.httpSetTimeout(c.http, std::max(timeouts.noProgressMs, 1) / 1000.0, giveUp, nullptr);
+    int job = cups.cupsCreateJob(c.http, queue_.c_str(), kJobTitle, 0, nullptr);
     if (job <= 0) return 0;
-    if (cupsStartDocument(c.http, queue_.c_str(), job, kJobTitle, CUPS_FORMAT_RAW, 1) !=
+    if (cups.cupsStartDocument(c.http, queue_.c_str(), job, kJobTitle, CUPS_FORMAT_RAW, 1) !=
         HTTP_STATUS_CONTINUE) {
-      cupsCancelJob2(c.http, queue_.c_str(), job, 0);
+      cups.cupsCancelJob2(c.http, queue_.c_str(), job, 0);
       return 0;
     }
     uint32_t sent = 0;
     bool ok = true;
     while (ok && sent < request.count) {
       uint32_t n = std::min(kChunk, request.count - sent);
-      ok = cupsWriteRequestData(c.http, reinterpret_cast<const char*>(request.bytes + sent), n) ==
-           HTTP_STATUS_CONTINUE;
+      ok = cups.cupsWriteRequestData(c.http, reinterpret_cast<const char*>(request.bytes + sent),
+                                     n) == HTTP_STATUS_CONTINUE;
       if (ok) sent += n;
       if (progress) progress(sent, request.count);
     }
     // The job is complete only when the spooler accepted the whole document.
-    if (cupsFinishDocument(c.http, queue_.c_str()) > IPP_STATUS_OK_CONFLICTING || !ok) {
-      cupsCancelJob2(c.http, queue_.c_str(), job, 0);
+    if (cups.cupsFinishDocument(c.http, queue_.c_str()) > IPP_STATUS_OK_CONFLICTING || !ok) {
+      cups.cupsCancelJob2(c.http, queue_.c_str(), job, 0);
       return 0;
     }
     return sent;
   }
 
  private:
+  std::shared_ptr<const Cups> cups_;
   std::string queue_;
 };
 
@@ -82,15 +143,20 @@ bool validQueueName(const std::string& name) {
   return true;
 }
 
-int openSpoolerPort(const std::string& queue, int connectTimeoutMs, std::unique_ptr<Port>& port) {
+int openSpoolerPort(const std::string& queue, int connectTimeoutMs, std::unique_ptr<Port>& port,
+                    const char* library) {
   if (queue.empty()) return port_err::kBadName;
   if (!validQueueName(queue)) return port_err::kCannotOpen;
-  Connection c(connectTimeoutMs);
-  if (!c.http) return port_err::kCannotConnect;
-  cups_dest_t* dest = cupsGetNamedDest(c.http, queue.c_str(), nullptr);
-  if (!dest) return port_err::kCannotOpen;
-  cupsFreeDests(1, dest);
-  port = std::make_unique<SpoolerPort>(queue);
+  std::shared_ptr<const Cups> cups = Cups::load(library);
+  if (!cups) return port_err::kNoSpoolerLibrary;
+  {
+    Connection c(*cups, connectTimeoutMs);
+    if (!c.http) return port_err::kCannotConnect;
+    cups_dest_t* dest = cups->cupsGetNamedDest(c.http, queue.c_str(), nullptr);
+    if (!dest) return port_err::kCannotOpen;
+    cups->cupsFreeDests(1, dest);
+  }
+  port = std::make_unique<SpoolerPort>(std::move(cups), queue);
   return 0;
 }
 

@@ -1,5 +1,5 @@
-# Printer discovery and the spooler port: libcups (package libcups2-dev).
+# The spooler port: libcups (package libcups2-dev for its headers). The library itself is loaded
+# when a spooler port is first opened, so it is not linked.
 find_path(CUPS_INCLUDE_DIR cups/cups.h REQUIRED)
-find_library(CUPS_LIBRARY cups REQUIRED)
 target_include_directories(kova_platform PUBLIC ${CUPS_INCLUDE_DIR})
-target_link_libraries(kova_platform PUBLIC ${CUPS_LIBRARY})
+target_link_libraries(kova_platform PUBLIC ${CMAKE_DL_LIBS})

@@ -57,6 +57,20 @@ TEST_F(SharedLibrary, WorkedExampleThroughTheFilePort) {
   unlink(path.c_str());
 }
 
+// A host that prints to a file never loads the spooler's library: it is neither needed by the
+// shared library nor loaded by an open of another kind of port.
+TEST_F(SharedLibrary, SpoolerLibraryStaysUnloadedWithoutASpoolerPort) {
+  const std::string path = "/tmp/kova-nocups-" + std::to_string(getpid()) + ".kova";
+  const std::wstring wpath(path.begin(), path.end());
+  ASSERT_EQ(fn<int (*)(int, const wchar_t*)>("K_CreatePrn")(0, wpath.c_str()), 0);
+  ASSERT_EQ(fn<int (*)(int, int, int, int, int)>("K_Print_Out")(1, 1, 1, 1, 1), 0);
+  fn<void (*)()>("K_ClosePrn")();
+  unlink(path.c_str());
+  void* cups = dlopen("libcups.so.2", RTLD_NOW | RTLD_NOLOAD);
+  EXPECT_EQ(cups, nullptr);
+  if (cups) dlclose(cups);
+}
+
 TEST_F(SharedLibrary, LegacyNamesAreTheSameFunctions) {
   const char* pairs[][2] = {{"Bar2d_Maxi", "K_Bar2d_Maxi"},
                             {"Bar2d_PDF417", "K_Bar2d_PDF417"},

@@ -74,6 +74,16 @@ TEST_F(Spooler, UnknownAndUnsafeQueueNamesAreRefused) {
   EXPECT_EQ(open(d, ""), 1006);
 }
 
+// Without the spooler's library the open says so with its own code, and the library is loaded
+// only by an open of a spooler port.
+TEST(SpoolerLibrary, MissingLibraryHasItsOwnCode) {
+  std::unique_ptr<platform::Port> port;
+  EXPECT_EQ(platform::openSpoolerPort("kova_queue", 1000, port, "libkova-no-such-library.so.9"),
+            1008);
+  EXPECT_EQ(port, nullptr);
+  EXPECT_EQ(platform::openSpoolerPort("", 1000, port, "libkova-no-such-library.so.9"), 1006);
+}
+
 TEST(QueueName, Rules) {
   EXPECT_TRUE(platform::validQueueName("Label_Printer-2.a@b"));
   for (const char* bad : {"", "a b", "a/b", "a\\b", "a'b", "a\"b", "a?b", "a#b", "a\tb"})

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "graphics/graphics_state.h"
 #include "support/escape.h"
 
 namespace kova {
@@ -216,11 +217,15 @@ TEST_F(TextRenderTest, RefusalsGive2421) {
   EXPECT_EQ(inkCount(m), 0);
 }
 
-TEST_F(TextRenderTest, FileHoldsTheSameImage) {
+TEST_F(TextRenderTest, FileIsWrittenOnlyWhilePictureSavingIsOn) {
+  const std::string path = cache + "/winkova/commfont.tmp";
+  render(u"Not kept", args(u"Liberation Sans", -30));
+  struct stat none;
+  EXPECT_NE(stat(path.c_str(), &none), 0);
+  graphics::state(d).bmp_save = 1;
   RendererArgs a = args(u"Liberation Sans", -30);
   a.rotation = 2;
   const MonoImage m = render(u"File \u00E9\u20AC", a);
-  const std::string path = cache + "/winkova/commfont.tmp";
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();

@@ -1,0 +1,212 @@
+#include "graphics/image_picture.h"
+
+#include <new>
+#include <string>
+#include <vector>
+
+#include "codes/codes.h"
+#include "core/checks.h"
+#include "core/text.h"
+#include "graphics/bmp_reader.h"
+#include "graphics/colour_bmp.h"
+#include "graphics/context.h"
+#include "graphics/dither.h"
+#include "graphics/download.h"
+#include "graphics/exif.h"
+#include "graphics/graphics_state.h"
+#include "graphics/jpeg_reader.h"
+#include "graphics/pcx.h"
+#include "graphics/picture_file.h"
+#include "graphics/picture_scale.h"
+#include "graphics/png_reader.h"
+#include "platform/unicode.h"
+
+namespace kova::graphics {
+
+namespace {
+
+constexpr int kLastDither = 3;
+// A canvas pixel is 4 bytes: a decoder may take as much as the largest canvas would.
+constexpr uint64_t kCanvasPixelBytes = 4;
+
+uint32_t roundUp8(uint32_t v) {
+  return (v + 7) & ~7u;
+}
+
+bool isBmpFormat(char format) {
+  return format == 'B' || format == 'b';
+}
+
+bool isBmp(const uint8_t* bytes, size_t size) {
+  return size >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+}
+
+// The size to scale to, as stored: the size wanted as shown (0 x 0 the picture's own, one
+// side 0 in the picture's proportions), its sides swapped when the orientation turns the
+// picture. False when that picture would be larger than a canvas may be.
+bool storedTarget(const PictureHeader& h, int width, int height, uint64_t canvasLimit,
+                  uint32_t& toWidth, uint32_t& toHeight) {
+  const bool swap = swapsSides(h.orientation);
+  const uint64_t shownW = swap ? h.height : h.width, shownH = swap ? h.width : h.height;
+  uint64_t w = static_cast<uint64_t>(width), ht = static_cast<uint64_t>(height);
+  if (width == 0 && height == 0) {
+    w = shownW;
+    ht = shownH;
+  } else if (height == 0) {
+    ht = std::max<uint64_t>(1, (shownH * w + shownW / 2) / shownW);
+  } else if (width == 0) {
+    w = std::max<uint64_t>(1, (shownW * ht + shownH / 2) / shownH);
+  }
+  if (w > kMaxPictureSide || ht > kMaxPictureSide ||
+      roundUp8(static_cast<uint32_t>(w)) * ht > canvasLimit)
+    return false;
+  toWidth = static_cast<uint32_t>(swap ? ht : w);
+  toHeight = static_cast<uint32_t>(swap ? w : ht);
+  return true;
+}
+
+int readFailure(Driver& d, ReadResult r) {
+  switch (r) {
+    case ReadResult::Ok:
+      return 0;
+    case ReadResult::Header:
+      return d.fail(err::kBmpFileHeader, caption::kReadImageFile);
+    case ReadResult::Data:
+      return d.fail(err::kBmpRows, caption::kReadImageFile);
+    case ReadResult::TooLarge:
+      return d.fail(err::kBmpMemory, caption::kReadImageFile);
+    case ReadResult::Unsupported:
+      break;
+  }
+  return d.fail(err::kPictureFormat, caption::kReadImageFile);
+}
+
+// What the readers share: the picture's limits and the size wanted.
+struct Request {
+  ReadLimits limits;
+  uint64_t canvasLimit;
+  int width, height;
+  KeyKind kind;
+};
+
+// Reads a picture with a PNG or JPEG reader into keys of the size wanted, turned for showing.
+template <typename Reader>
+ReadResult readScaled(Reader& reader, const Request& q, KeyPicture& out) {
+  if (ReadResult r = reader.readHeader(q.limits); r != ReadResult::Ok) return r;
+  const PictureHeader& h = reader.header();
+  KeyPicture stored;
+  if (!storedTarget(h, q.width, q.height, q.canvasLimit, stored.width, stored.height))
+    return ReadResult::TooLarge;
+  if (ReadResult r = reader.start(q.kind, stored.width, stored.height); r != ReadResult::Ok)
+    return r;
+  AreaScaler scaler(reader.width(), reader.height(), stored);
+  if (ReadResult r = reader.readRows(scaler); r != ReadResult::Ok) return r;
+  out = h.orientation == 1 ? std::move(stored) : oriented(stored, h.orientation);
+  return ReadResult::Ok;
+}
+
+// A BMP picture: the BMP reader's checks and codes, its rows converted as the canvas would.
+int readBmpKeys(Driver& d, const uint8_t* bytes, size_t size, const Request& q, KeyPicture& out) {
+  BmpPicture picture;
+  if (int rc = readBmp(d, bytes, size, picture)) return rc;
+  const Dib& dib = picture.dib;
+  PictureHeader h;
+  h.width = static_cast<uint32_t>(dib.width);
+  h.height = static_cast<uint32_t>(dib.height);
+  KeyPicture& stored = out;
+  if (!storedTarget(h, q.width, q.height, q.canvasLimit, stored.width, stored.height))
+    return d.fail(err::kBmpMemory, caption::kReadBmpFile);
+  AreaScaler scaler(h.width, h.height, stored);
+  std::vector<Colour> colours(h.width);
+  std::vector<uint16_t> keys(h.width);
+  for (int y = 0; y < dib.height; ++y) {
+    convertRow(dib, y, colours.data(), dib.width);
+    keysOfColours(colours.data(), h.width, q.kind, keys.data());
+    scaler.row(keys.data());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int On_DrawImageToPCX(Driver& d, const uint8_t* bytes, size_t size, int width, int height,
+                      int dither) {
+  if (int rc = ensureContext(d)) return rc;
+  const Reduction reduction = static_cast<Reduction>(dither);
+  const uint64_t limit = graphics::state(d).canvas_pixel_limit;
+  const Request q{{limit, limit * kCanvasPixelBytes}, limit, width, height, keyKindOf(reduction)};
+  try {
+    KeyPicture keys;
+    if (isPng(bytes, size)) {
+      PngReader reader(bytes, size);
+      if (int rc = readFailure(d, readScaled(reader, q, keys))) return rc;
+    } else if (isJpeg(bytes, size)) {
+      JpegReader reader(bytes, size);
+      if (int rc = readFailure(d, readScaled(reader, q, keys))) return rc;
+    } else if (isBmp(bytes, size)) {
+      if (int rc = readBmpKeys(d, bytes, size, q, keys)) return rc;
+    } else {
+      return readFailure(d, ReadResult::Unsupported);
+    }
+    const Picture picture = reduced(keys, reduction, static_cast<int>(roundUp8(keys.width)));
+    MonoImage img;
+    img.width = picture.width;
+    img.height = picture.height;
+    img.stride = dibStride(picture.width);
+    img.rows = dibRows(picture);
+    return encodeReadBack(d, img);
+  } catch (const std::bad_alloc&) {
+    return d.fail(err::kBmpMemory, caption::kReadImageFile);
+  }
+}
+
+namespace {
+
+bool sizeValid(int v) {
+  return inRange(v, 0, kMaxPictureSide);
+}
+
+}  // namespace
+
+int getGraphicImage(Driver& d, int x, int y, int module, char format, const char16_t* path,
+                    int width, int height, int dither) {
+  if (int rc = Checks(d, caption::kGetGraphicImage)
+                   .open()
+                   .that(fitsDigits(x, 4) && fitsDigits(y, 4), err::kColorBmpVariable)
+                   .text(path, err::kColorBmpVariable)
+                   .that(module == 1 || module == 2, err::kColorBmpVariable)
+                   .that(sizeValid(width) && sizeValid(height), err::kColorBmpVariable)
+                   .that(inRange(dither, 0, kLastDither), err::kColorBmpVariable)
+                   .result())
+    return rc;
+  PictureFile file;
+  if (!file.open(platform::utf16ToUtf8(platform::view16(path))))
+    return d.fail(err::kBmpOpen, caption::kReadImageFile);
+  const std::string name = bmpGraphicName(toAnsi(d, platform::view16(path)));
+  if (int rc = On_DrawImageToPCX(d, file.data(), file.size(), width, height, dither)) return rc;
+  if (!isBmpFormat(format))
+    return d.fail(err::kColorBmpFormat, caption::kGetGraphicImage, MessageStyle::Stop);
+  return downloadAndPlace(d, moduleLetter(module), kPcxFormat, name, d.graph_buf.view(), x, y,
+                          caption::kGetGraphicImage);
+}
+
+int getGraphicImageMem(Driver& d, int x, int y, int module, char format, const char* name,
+                       const uint8_t* bytes, size_t length, int width, int height, int dither) {
+  if (int rc = Checks(d, caption::kGetGraphicImageMem)
+                   .open()
+                   .that(fitsDigits(x, 4) && fitsDigits(y, 4), err::kColorBmpMemVariable)
+                   .that(name != nullptr && *name != 0, err::kColorBmpMemVariable)
+                   .that(module == 1 || module == 2, err::kColorBmpMemVariable)
+                   .that(bytes != nullptr, err::kColorBmpMemVariable)
+                   .that(sizeValid(width) && sizeValid(height), err::kColorBmpMemVariable)
+                   .that(inRange(dither, 0, kLastDither), err::kColorBmpMemVariable)
+                   .result())
+    return rc;
+  if (int rc = On_DrawImageToPCX(d, bytes, length, width, height, dither)) return rc;
+  if (!isBmpFormat(format))
+    return d.fail(err::kColorBmpMemFormat, caption::kGetGraphicImageMem, MessageStyle::Stop);
+  return downloadAndPlace(d, moduleLetter(module), kPcxFormat, name, d.graph_buf.view(), x, y,
+                          caption::kGetGraphicImageMem);
+}
+
+}  // namespace kova::graphics

@@ -1,0 +1,172 @@
+#include "graphics/png_reader.h"
+
+#include <png.h>
+
+#include <cstring>
+#include <new>
+
+#include "graphics/dib.h"
+#include "graphics/exif.h"
+
+// libpng reports errors by a long jump back to the setjmp of the call that started the work.
+// The functions that set the jump point hold only plain values, and nothing between them and
+// libpng's calls has a destructor: the jump skips no C++ object.
+
+namespace kova::graphics {
+
+namespace {
+
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// Ancillary chunks (text, profiles) are kept only up to this size; larger ones are dropped.
+constexpr png_alloc_size_t kChunkLimit = 8u << 20;
+constexpr int kRgbaBytes = 4;
+
+struct Input {
+  const uint8_t* data;
+  size_t size;
+  size_t at;
+};
+
+void readInput(png_structp png, png_bytep out, size_t n) {
+  auto* in = static_cast<Input*>(png_get_io_ptr(png));
+  if (n > in->size - in->at) png_error(png, "cut short");
+  std::memcpy(out, in->data + in->at, n);
+  in->at += n;
+}
+
+void onError(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+// The work of one step between a jump point and libpng: plain values only.
+struct Rows {
+  png_structp png;
+  png_infop info;
+  uint8_t* pixels;  // one row, or every row of an interlaced picture
+  size_t rowBytes;
+  uint32_t width;
+  uint32_t height;
+  bool interlaced;
+  KeyKind kind;
+  uint16_t* keys;
+  KeySink* sink;
+};
+
+bool headerGuarded(png_structp png, png_infop info) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_info(png, info);
+  return true;
+}
+
+// Every picture becomes 8-bit RGBA rows: palettes and grey expanded, transparency as alpha,
+// 16-bit channels scaled, opaque pictures given an opaque alpha.
+bool transformsGuarded(png_structp png, png_infop info, int& passes) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  const int type = png_get_color_type(png, info);
+  const bool alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+  png_set_expand(png);
+  png_set_scale_16(png);
+  if (!(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+  if (!alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  passes = png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  return true;
+}
+
+bool rowsGuarded(const Rows* r) {
+  if (setjmp(png_jmpbuf(r->png))) return false;
+  if (r->interlaced) {
+    const int passes = png_set_interlace_handling(r->png);
+    for (int pass = 0; pass < passes; ++pass)
+      for (uint32_t y = 0; y < r->height; ++y)
+        png_read_row(r->png, r->pixels + y * r->rowBytes, nullptr);
+  }
+  for (uint32_t y = 0; y < r->height; ++y) {
+    uint8_t* row = r->pixels;
+    if (r->interlaced)
+      row += y * r->rowBytes;
+    else
+      png_read_row(r->png, row, nullptr);
+    keysOfRgba(row, r->width, r->kind, r->keys);
+    r->sink->row(r->keys);
+  }
+  png_read_end(r->png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+struct PngReader::Decoder {
+  Input input;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+
+  Decoder(const uint8_t* data, size_t size) : input{data, size, 0} {
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    if (png) info = png_create_info_struct(png);
+    if (!info) return;
+    png_set_read_fn(png, &input, readInput);
+    // The sides are checked against the library's own limits once the header is read.
+    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    png_set_chunk_malloc_max(png, kChunkLimit);
+  }
+  ~Decoder() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+};
+
+bool isPng(const uint8_t* data, size_t size) {
+  return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
+}
+
+PngReader::PngReader(const uint8_t* data, size_t size) : decoder_(new Decoder(data, size)) {}
+
+PngReader::~PngReader() = default;
+
+ReadResult PngReader::readHeader(const ReadLimits& limits) {
+  Decoder& dec = *decoder_;
+  if (!dec.info) return ReadResult::TooLarge;
+  if (!headerGuarded(dec.png, dec.info)) return ReadResult::Header;
+  header_.width = png_get_image_width(dec.png, dec.info);
+  header_.height = png_get_image_height(dec.png, dec.info);
+  const uint64_t pixels = uint64_t{header_.width} * header_.height;
+  if (header_.width > kMaxPictureSide || header_.height > kMaxPictureSide || pixels > limits.pixels)
+    return ReadResult::TooLarge;
+  interlaced_ = png_get_interlace_type(dec.png, dec.info) != PNG_INTERLACE_NONE;
+  if (interlaced_ && pixels * kRgbaBytes > limits.bytes) return ReadResult::TooLarge;
+#if defined(PNG_eXIf_SUPPORTED)
+  png_uint_32 exifSize = 0;
+  png_bytep exif = nullptr;
+  if (png_get_eXIf_1(dec.png, dec.info, &exifSize, &exif) && exif)
+    header_.orientation = exifOrientation(exif, exifSize);
+#endif
+  int passes = 1;
+  if (!transformsGuarded(dec.png, dec.info, passes)) return ReadResult::Header;
+  return ReadResult::Ok;
+}
+
+ReadResult PngReader::start(KeyKind kind, uint32_t, uint32_t) {
+  kind_ = kind;
+  return ReadResult::Ok;
+}
+
+ReadResult PngReader::readRows(KeySink& sink) {
+  Decoder& dec = *decoder_;
+  const size_t rowBytes = png_get_rowbytes(dec.png, dec.info);
+  if (rowBytes != size_t{header_.width} * kRgbaBytes) return ReadResult::Unsupported;
+  try {
+    pixels_.resize(rowBytes * (interlaced_ ? header_.height : 1));
+    keys_.resize(header_.width);
+  } catch (const std::bad_alloc&) {
+    return ReadResult::TooLarge;
+  }
+  const Rows rows{dec.png,        dec.info,    pixels_.data(), rowBytes,     header_.width,
+                  header_.height, interlaced_, kind_,          keys_.data(), &sink};
+  return rowsGuarded(&rows) ? ReadResult::Ok : ReadResult::Data;
+}
+
+}  // namespace kova::graphics
