@@ -11,7 +11,7 @@
 #include "core/driver.h"
 #include "graphics/graphics_state.h"
 #include "graphics/image_picture.h"
-#include "platform/recording_port.h"
+#include "support/recording_port.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static kova::Driver d(std::make_shared<kova::platform::RecordingOpener>(
