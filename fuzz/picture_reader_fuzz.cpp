@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static kova::Driver d(std::make_shared<kova::platform::RecordingOpener>(
       std::make_shared<kova::platform::Recording>()));
   // Keep pictures small, so that the fuzzer spends its time on the readers.
-  graphics::state(d).canvas_pixel_limit = uint64_t{1} << 16;
+  kova::graphics::state(d).canvas_pixel_limit = uint64_t{1} << 16;
   if (size < 1) return 0;
   const uint8_t pick = data[size - 1];
   const int dither = pick & 3;
