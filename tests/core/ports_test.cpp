@@ -143,6 +143,100 @@ TEST(TcpPort, BrokenConnectionMidJobThenRetriedOnce) {
   EXPECT_TRUE(got[1] == job) << "the retried job differs from the job";
 }
 
+// A printer that keeps a small receive buffer acknowledges little more than it has read.
+constexpr int kSmallReceiveBuffer = 16384;
+// The label of the jobs below, after their download.
+const char kLabel[] = "\x02L\r\nD11\r\n1911A1200100010ABC\r\n^01\r\nQ0001\r\nE\r\n";
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A printer that fails while the job is all with the kernel but not yet all acknowledged: the
+// print call reports it at once (well inside the 5 s no-progress limit), in both modes, and
+// never as written; the retry sends the job once, whole.
+TEST(TcpPort, FaultBeforeThePrinterHasEveryByteIsAShortWrite) {
+  struct Case {
+    const char* what;
+    TcpSink::Behaviour fault;
+    int portType;  // 3: mode flag 1 (drained); otherwise K_CreatePrn kind 10, mode flag 0
+  };
+  const Case cases[] = {
+      {"reset", TcpSink::Behaviour::CloseAfter, 0},
+      {"reset, drained", TcpSink::Behaviour::CloseAfter, 3},
+      {"close", TcpSink::Behaviour::HangUpAfter, 0},
+      {"close, drained", TcpSink::Behaviour::HangUpAfter, 3},
+  };
+  const std::string body(256 << 10, 'r');  // taken whole by the kernel at once
+  const std::string job = "\x02Q\r\n" + body + kLabel;
+  for (const Case& c : cases) {
+    TcpSink sink(kSmallReceiveBuffer);
+    sink.setBehaviour(c.fault, 1000);
+    Driver d;
+    const std::u16string name = platform::utf8ToUtf16(sink.address());
+    ASSERT_EQ(c.portType == 3 ? core::createPort(d, 3, 0, name.c_str())
+                              : core::createPrn(d, 10, name.c_str()),
+              0);
+    ASSERT_EQ(AppendToSend(d, body), 0);
+    ASSERT_EQ(putCommand(d, "1911A1200100010ABC\r\n", L"t"), 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 1000) << c.what;
+    EXPECT_LT(secondsSince(start), 2.0) << c.what;
+    ASSERT_EQ(sink.waitConnections(1).size(), 1u) << c.what;
+
+    EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0) << c.what;
+    core::closePrn(d);
+    auto got = sink.waitConnections(2);
+    ASSERT_EQ(got.size(), 2u) << c.what;
+    EXPECT_LT(got[0].size(), job.size()) << c.what;
+    EXPECT_EQ(got[1].size(), job.size()) << c.what;
+    EXPECT_TRUE(got[1] == job) << c.what << ": the retried job differs from the job";
+  }
+}
+
+// A printer that pauses for longer than the no-progress limit: the write gives up, and the
+// bytes of the job still queued are dropped rather than sent once the printer reads again, so
+// that after the retry the printer has the job once and no more of the failed attempt than
+// it had taken before the pause.
+TEST(TcpPort, PauseLongerThanTheLimitDropsTheRestOfTheFailedJob) {
+  TcpSink sink(kSmallReceiveBuffer);
+  sink.setBehaviour(TcpSink::Behaviour::PauseAfter, 1000, 900);
+  Driver d;
+  const std::u16string name = platform::utf8ToUtf16(sink.address());
+  ASSERT_EQ(core::createPrn(d, 10, name.c_str()), 0);
+  d.ports.ChanSetTimeouts(0, 0, 0, 1000, 300);
+  const std::string body(8 << 20, 'p');  // more than the kernel takes at once
+  ASSERT_EQ(AppendToSend(d, body), 0);
+  ASSERT_EQ(putCommand(d, "1911A1200100010ABC\r\n", L"t"), 0);
+  EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 1000);
+  ASSERT_EQ(sink.waitConnections(1).size(), 1u);
+  ASSERT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0);
+  core::closePrn(d);
+  auto got = sink.waitConnections(2);
+  ASSERT_EQ(got.size(), 2u);
+  // What the printer had read and buffered when it paused; the host had megabytes queued.
+  EXPECT_LT(got[0].size(), 1000u + 4 * kSmallReceiveBuffer);
+  const std::string job = "\x02Q\r\n" + body + kLabel;
+  EXPECT_EQ(got[1].size(), job.size());
+  EXPECT_TRUE(got[1] == job) << "the retried job differs from the job";
+}
+
+// A print after the printer went away (its connection closed, its port refusing) fails at
+// once instead of waiting out the limit.
+TEST(TcpPort, PrintAfterThePrinterWentAwayFailsAtOnce) {
+  Driver d;
+  {
+    TcpSink sink;
+    const std::u16string name = platform::utf8ToUtf16(sink.address());
+    ASSERT_EQ(core::createPort(d, 3, 0, name.c_str()), 0);
+    ASSERT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 1000);
+  EXPECT_LT(secondsSince(start), 2.0);
+  core::closePrn(d);
+}
+
 TEST(TcpPort, PrinterThatStopsReadingEndsTheWriteAfterTheNoProgressLimit) {
   TcpSink sink;
   sink.setBehaviour(TcpSink::Behaviour::StopReading);
