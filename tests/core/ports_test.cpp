@@ -118,17 +118,27 @@ TEST(TcpPort, RefusedConnectionIsReported) {
   EXPECT_EQ(core::createPrn(d, 10, u"bad:port"), 1003);
 }
 
+// The label of the jobs below, after their download.
+const char kLabel[] = "\x02L\r\nD11\r\n1911A1200100010ABC\r\n^01\r\nQ0001\r\nE\r\n";
+
+// Opens raw TCP to the sink (port type 3, mode flag 1, when drained; else K_CreatePrn kind 10,
+// mode flag 0) and queues a download of body before a label of one text record.
+void openWithJob(Driver& d, const TcpSink& sink, const std::string& body, bool drained = false) {
+  const std::u16string name = platform::utf8ToUtf16(sink.address());
+  ASSERT_EQ(
+      drained ? core::createPort(d, 3, 0, name.c_str()) : core::createPrn(d, 10, name.c_str()), 0);
+  ASSERT_EQ(AppendToSend(d, body), 0);
+  ASSERT_EQ(putCommand(d, "1911A1200100010ABC\r\n", L"t"), 0);
+}
+
 // A printer that drops the connection in the middle of a job: the print call says so, and once
 // the printer is back the same print call sends the job once, whole, on a new connection.
 TEST(TcpPort, BrokenConnectionMidJobThenRetriedOnce) {
   TcpSink sink;
   sink.setBehaviour(TcpSink::Behaviour::CloseAfter, 100000);
   Driver d;
-  const std::u16string name = platform::utf8ToUtf16(sink.address());
-  ASSERT_EQ(core::createPrn(d, 10, name.c_str()), 0);
   const std::string body(8 << 20, 'r');  // far more than the socket buffers hold
-  ASSERT_EQ(AppendToSend(d, body), 0);
-  ASSERT_EQ(putCommand(d, "1911A1200100010ABC\r\n", L"t"), 0);
+  openWithJob(d, sink, body);
   EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 1000);
   ASSERT_EQ(sink.waitConnections(1).size(), 1u);
 
@@ -137,17 +147,13 @@ TEST(TcpPort, BrokenConnectionMidJobThenRetriedOnce) {
   auto got = sink.waitConnections(2);
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(got[0].size(), 100000u);
-  const std::string job =
-      "\x02Q\r\n" + body + "\x02L\r\nD11\r\n1911A1200100010ABC\r\n^01\r\nQ0001\r\nE\r\n";
+  const std::string job = "\x02Q\r\n" + body + kLabel;
   EXPECT_EQ(got[1].size(), job.size());
   EXPECT_TRUE(got[1] == job) << "the retried job differs from the job";
 }
 
 // A printer that keeps a small receive buffer acknowledges little more than it has read.
 constexpr int kSmallReceiveBuffer = 16384;
-// The label of the jobs below, after their download.
-const char kLabel[] = "\x02L\r\nD11\r\n1911A1200100010ABC\r\n^01\r\nQ0001\r\nE\r\n";
-
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -159,13 +165,13 @@ TEST(TcpPort, FaultBeforeThePrinterHasEveryByteIsAShortWrite) {
   struct Case {
     const char* what;
     TcpSink::Behaviour fault;
-    int portType;  // 3: mode flag 1 (drained); otherwise K_CreatePrn kind 10, mode flag 0
+    bool drained;  // mode flag 1
   };
   const Case cases[] = {
-      {"reset", TcpSink::Behaviour::CloseAfter, 0},
-      {"reset, drained", TcpSink::Behaviour::CloseAfter, 3},
-      {"close", TcpSink::Behaviour::HangUpAfter, 0},
-      {"close, drained", TcpSink::Behaviour::HangUpAfter, 3},
+      {"reset", TcpSink::Behaviour::CloseAfter, false},
+      {"reset, drained", TcpSink::Behaviour::CloseAfter, true},
+      {"close", TcpSink::Behaviour::HangUpAfter, false},
+      {"close, drained", TcpSink::Behaviour::HangUpAfter, true},
   };
   const std::string body(256 << 10, 'r');  // taken whole by the kernel at once
   const std::string job = "\x02Q\r\n" + body + kLabel;
@@ -173,12 +179,7 @@ TEST(TcpPort, FaultBeforeThePrinterHasEveryByteIsAShortWrite) {
     TcpSink sink(kSmallReceiveBuffer);
     sink.setBehaviour(c.fault, 1000);
     Driver d;
-    const std::u16string name = platform::utf8ToUtf16(sink.address());
-    ASSERT_EQ(c.portType == 3 ? core::createPort(d, 3, 0, name.c_str())
-                              : core::createPrn(d, 10, name.c_str()),
-              0);
-    ASSERT_EQ(AppendToSend(d, body), 0);
-    ASSERT_EQ(putCommand(d, "1911A1200100010ABC\r\n", L"t"), 0);
+    openWithJob(d, sink, body, c.drained);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 1000) << c.what;
     EXPECT_LT(secondsSince(start), 2.0) << c.what;
@@ -202,12 +203,9 @@ TEST(TcpPort, PauseLongerThanTheLimitDropsTheRestOfTheFailedJob) {
   TcpSink sink(kSmallReceiveBuffer);
   sink.setBehaviour(TcpSink::Behaviour::PauseAfter, 1000, 900);
   Driver d;
-  const std::u16string name = platform::utf8ToUtf16(sink.address());
-  ASSERT_EQ(core::createPrn(d, 10, name.c_str()), 0);
-  d.ports.ChanSetTimeouts(0, 0, 0, 1000, 300);
   const std::string body(8 << 20, 'p');  // more than the kernel takes at once
-  ASSERT_EQ(AppendToSend(d, body), 0);
-  ASSERT_EQ(putCommand(d, "1911A1200100010ABC\r\n", L"t"), 0);
+  openWithJob(d, sink, body);
+  d.ports.ChanSetTimeouts(0, 0, 0, 1000, 300);
   EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 1000);
   ASSERT_EQ(sink.waitConnections(1).size(), 1u);
   ASSERT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0);
