@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "core/append.h"
 #include "core/checks.h"
@@ -131,6 +132,41 @@ void openWithJob(Driver& d, const TcpSink& sink, const std::string& body, bool d
   ASSERT_EQ(putCommand(d, "1911A1200100010ABC\r\n", L"t"), 0);
 }
 
+// A printer that keeps a small receive buffer acknowledges little more than it has read.
+constexpr int kSmallReceiveBuffer = 16384;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The print call fails; once the printer has ended that connection, the same print call sends
+// the job again. The bytes each connection received, and how long the failing call took.
+struct Attempts {
+  std::vector<std::string> got;
+  double failedInSeconds = 0;
+};
+Attempts failThenRetry(Driver& d, TcpSink& sink) {
+  Attempts a;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 1000);
+  a.failedInSeconds = secondsSince(start);
+  if (sink.waitConnections(1).size() != 1u) {
+    ADD_FAILURE() << "the failed connection did not end";
+    return a;
+  }
+  EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0);
+  core::closePrn(d);
+  a.got = sink.waitConnections(2);
+  EXPECT_EQ(a.got.size(), 2u);
+  a.got.resize(2);
+  return a;
+}
+
+void expectJob(const std::string& got, const std::string& job) {
+  EXPECT_EQ(got.size(), job.size());
+  EXPECT_TRUE(got == job) << "the retried job differs from the job";
+}
+
 // A printer that drops the connection in the middle of a job: the print call says so, and once
 // the printer is back the same print call sends the job once, whole, on a new connection.
 TEST(TcpPort, BrokenConnectionMidJobThenRetriedOnce) {
@@ -139,23 +175,9 @@ TEST(TcpPort, BrokenConnectionMidJobThenRetriedOnce) {
   Driver d;
   const std::string body(8 << 20, 'r');  // far more than the socket buffers hold
   openWithJob(d, sink, body);
-  EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 1000);
-  ASSERT_EQ(sink.waitConnections(1).size(), 1u);
-
-  ASSERT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0);
-  core::closePrn(d);
-  auto got = sink.waitConnections(2);
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0].size(), 100000u);
-  const std::string job = "\x02Q\r\n" + body + kLabel;
-  EXPECT_EQ(got[1].size(), job.size());
-  EXPECT_TRUE(got[1] == job) << "the retried job differs from the job";
-}
-
-// A printer that keeps a small receive buffer acknowledges little more than it has read.
-constexpr int kSmallReceiveBuffer = 16384;
-double secondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const Attempts a = failThenRetry(d, sink);
+  EXPECT_EQ(a.got[0].size(), 100000u);
+  expectJob(a.got[1], "\x02Q\r\n" + body + kLabel);
 }
 
 // A printer that fails while the job is all with the kernel but not yet all acknowledged: the
@@ -178,20 +200,13 @@ TEST(TcpPort, FaultBeforeThePrinterHasEveryByteIsAShortWrite) {
   for (const Case& c : cases) {
     TcpSink sink(kSmallReceiveBuffer);
     sink.setBehaviour(c.fault, 1000);
+    SCOPED_TRACE(c.what);
     Driver d;
     openWithJob(d, sink, body, c.drained);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 1000) << c.what;
-    EXPECT_LT(secondsSince(start), 2.0) << c.what;
-    ASSERT_EQ(sink.waitConnections(1).size(), 1u) << c.what;
-
-    EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0) << c.what;
-    core::closePrn(d);
-    auto got = sink.waitConnections(2);
-    ASSERT_EQ(got.size(), 2u) << c.what;
-    EXPECT_LT(got[0].size(), job.size()) << c.what;
-    EXPECT_EQ(got[1].size(), job.size()) << c.what;
-    EXPECT_TRUE(got[1] == job) << c.what << ": the retried job differs from the job";
+    const Attempts a = failThenRetry(d, sink);
+    EXPECT_LT(a.failedInSeconds, 2.0);
+    EXPECT_LT(a.got[0].size(), job.size());
+    expectJob(a.got[1], job);
   }
 }
 
@@ -206,17 +221,10 @@ TEST(TcpPort, PauseLongerThanTheLimitDropsTheRestOfTheFailedJob) {
   const std::string body(8 << 20, 'p');  // more than the kernel takes at once
   openWithJob(d, sink, body);
   d.ports.ChanSetTimeouts(0, 0, 0, 1000, 300);
-  EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 1000);
-  ASSERT_EQ(sink.waitConnections(1).size(), 1u);
-  ASSERT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0);
-  core::closePrn(d);
-  auto got = sink.waitConnections(2);
-  ASSERT_EQ(got.size(), 2u);
+  const Attempts a = failThenRetry(d, sink);
   // What the printer had read and buffered when it paused; the host had megabytes queued.
-  EXPECT_LT(got[0].size(), 1000u + 4 * kSmallReceiveBuffer);
-  const std::string job = "\x02Q\r\n" + body + kLabel;
-  EXPECT_EQ(got[1].size(), job.size());
-  EXPECT_TRUE(got[1] == job) << "the retried job differs from the job";
+  EXPECT_LT(a.got[0].size(), 1000u + 4 * kSmallReceiveBuffer);
+  expectJob(a.got[1], "\x02Q\r\n" + body + kLabel);
 }
 
 // A print after the printer went away (its connection closed, its port refusing) fails at
