@@ -261,6 +261,12 @@ KOVA_API int K_Discard_Label(void);
  * 600000 (defaults 5000 and 5000). Returns 0, or 3084 for a value out of range. */
 KOVA_API int K_Set_Timeouts(int connectMs, int writeMs);
 
+/* Files the library reads from a path it is given (pictures, form and initial-setting files,
+ * Chinese font files, font files named by path) must be regular files of at most this many
+ * bytes (256 MiB). Anything else, a directory, FIFO, device or larger file, is refused with the
+ * function's code for a file that cannot be opened or read. Opening never blocks. */
+#define KOVA_MAX_FILE_BYTES 268435456
+
 /* ---- Extensions: handlers and code page -------------------------------------------------- */
 
 /* Receives every message the library shows: text, caption and style (48 exclamation,
@@ -290,7 +296,8 @@ KOVA_API int K_Set_DebugDialog(int nEnable);
 /* ---- Connection -------------------------------------------------------------------------- */
 
 /* Opens a connection. selection is the port kind:
- *   0       file (name = path; created or emptied now, every job appended)
+ *   0       file (name = path; created or emptied now, every job appended); a FIFO or device
+ *           is written only while a reader holds it open (else 1002)
  *   1 to 3  serial line (name = device, e.g. /dev/ttyUSB0; 9600 8N1 unless set otherwise)
  *   4 to 6  raw printer device (name = device, e.g. /dev/usb/lp0)
  *   10      raw TCP (name = "host" or "host:port", port 9100 by default)

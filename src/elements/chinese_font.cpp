@@ -9,6 +9,7 @@
 #include "elements/elements_state.h"
 #include "graphics/download.h"
 #include "graphics/pcx.h"
+#include "platform/caller_file.h"
 #include "platform/unicode.h"
 
 namespace kova::elements {
@@ -37,7 +38,9 @@ int openChineseFont(Driver& d, const char* directory) {
   e.closeFontFiles();
   for (int i = 0; i < ElementsState::kChineseFontFiles; ++i) {
     const std::string path = std::string(directory) + "/" + kFontFiles[i];
-    e.chinese_font_files[i] = std::fopen(path.c_str(), "rb");
+    platform::CallerFile file;
+    if (file.open(path) == platform::FileRefusal::None)
+      e.chinese_font_files[i] = file.releaseAsStream();
     if (!e.chinese_font_files[i])
       return d.fail(err::kChineseFontOpen[i], caption::kOpenChineseFont);
   }

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/caller_file.h"
 #include "platform/unicode.h"
 
 namespace kova::fonts {
@@ -71,6 +73,30 @@ FaceLocation lookUp(FontsState& state, const std::string& family, int weight, bo
   return where;
 }
 
+// The bytes of an open face's font file stay mapped until FreeType closes the face's stream.
+void closeMappedStream(FT_Stream stream) {
+  delete static_cast<platform::MappedCallerFile*>(stream->descriptor.pointer);
+  delete stream;
+}
+
+// Opens a face of a font file read the library's way: never blocking, a regular file only,
+// within the size limit.
+FT_Face openFaceFile(FT_Library library, const std::string& file, int index) {
+  auto mapped = std::make_unique<platform::MappedCallerFile>();
+  if (mapped->open(file) != platform::FileRefusal::None || mapped->size() == 0) return nullptr;
+  auto* stream = new FT_StreamRec{};
+  stream->base = const_cast<unsigned char*>(mapped->data());
+  stream->size = mapped->size();
+  stream->descriptor.pointer = mapped.release();
+  stream->close = &closeMappedStream;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = stream;
+  // FreeType closes the stream when the face goes, or at once when no face can be opened.
+  FT_Face face = nullptr;
+  return FT_Open_Face(library, &args, index, &face) == 0 ? face : nullptr;
+}
+
 FT_Face openFace(FontsState& state, const FaceLocation& where) {
   if (where.file.empty()) return nullptr;
   auto key = std::make_pair(where.file, where.index);
@@ -79,8 +105,8 @@ FT_Face openFace(FontsState& state, const FaceLocation& where) {
     state.library = nullptr;
     return nullptr;
   }
-  FT_Face face = nullptr;
-  if (FT_New_Face(state.library, where.file.c_str(), where.index, &face) != 0) return nullptr;
+  FT_Face face = openFaceFile(state.library, where.file, where.index);
+  if (!face) return nullptr;
   if (!FT_IS_SCALABLE(face)) {
     FT_Done_Face(face);
     return nullptr;

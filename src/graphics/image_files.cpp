@@ -1,12 +1,5 @@
 #include "graphics/image_files.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <memory>
-#include <new>
-#include <vector>
-
 #include "codes/codes.h"
 #include "core/append.h"
 #include "core/checks.h"
@@ -14,6 +7,7 @@
 #include "core/record.h"
 #include "core/text.h"
 #include "graphics/download.h"
+#include "platform/caller_file.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {
@@ -54,25 +48,19 @@ int getGraphic(Driver& d, int x, int y, int module, char format, const char16_t*
                    .module(module, err::kGetGraphicVariable)
                    .result())
     return rc;
-  const std::string file = platform::utf16ToUtf8(platform::view16(path));
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
-  struct stat st {};
-  if (!f || fstat(fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode))
-    return d.fail(err::kGetGraphicOpen, caption::kGetGraphic);
-  std::vector<char> bytes;
-  try {
-    bytes.resize(static_cast<size_t>(st.st_size));
-  } catch (const std::bad_alloc&) {
-    return d.fail(err::kGetGraphicMemory, caption::kGetGraphic);
+  std::string bytes;
+  switch (platform::readCallerFile(platform::utf16ToUtf8(platform::view16(path)), bytes)) {
+    case platform::FileRefusal::None:
+      break;
+    case platform::FileRefusal::NoMemory:
+      return d.fail(err::kGetGraphicMemory, caption::kGetGraphic);
+    default:
+      return d.fail(err::kGetGraphicOpen, caption::kGetGraphic);
   }
-  if (std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
-    return d.fail(err::kGetGraphicOpen, caption::kGetGraphic);
-  f.reset();
   const std::string name = fileGraphicName(toAnsi(d, platform::view16(path)));
   if (!formatAccepted(format))
     return d.fail(err::kGetGraphicFormat, caption::kGetGraphic, MessageStyle::Stop);
-  return downloadAndPlace(d, moduleLetter(module), format, name,
-                          std::string_view(bytes.data(), bytes.size()), x, y, caption::kGetGraphic);
+  return downloadAndPlace(d, moduleLetter(module), format, name, bytes, x, y, caption::kGetGraphic);
 }
 
 int loadGraphic(Driver& d, int x, int y, const char* name) {

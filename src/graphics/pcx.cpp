@@ -1,14 +1,13 @@
 #include "graphics/pcx.h"
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "codes/codes.h"
 #include "core/append.h"
 #include "core/commands.h"
 #include "graphics/graphics_state.h"
 #include "platform/unicode.h"
+#include "platform/user_folder.h"
 
 namespace kova::graphics {
 
@@ -17,14 +16,13 @@ namespace {
 constexpr int kResolution = 3;
 constexpr uint32_t kBmpPixelsPerMetre = 120;
 
+// The copy is written to a new file renamed into place: a link at the path is replaced, never
+// followed, and a FIFO there never holds the call.
 void writeBmpCopy(Driver& d, const MonoImage& img) {
-  const std::string path = platform::utf16ToUtf8(graphics::state(d).bmp_save_name);
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "w+b"), &std::fclose);
+  std::string bytes = monoBmpHeader(img.width, img.height, img.stride);
+  bytes.append(reinterpret_cast<const char*>(img.rows.data()), img.rows.size());
   // The copy is a convenience: an encoding goes on when it cannot be written.
-  if (!f) return;
-  const std::string head = monoBmpHeader(img.width, img.height, img.stride);
-  std::fwrite(head.data(), 1, head.size(), f.get());
-  std::fwrite(img.rows.data(), 1, img.rows.size(), f.get());
+  platform::writeFileAtomically(platform::utf16ToUtf8(graphics::state(d).bmp_save_name), bytes);
 }
 
 }  // namespace

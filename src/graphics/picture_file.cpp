@@ -1,12 +1,12 @@
 #include "graphics/picture_file.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <new>
+
+#include "platform/caller_file.h"
 
 namespace kova::graphics {
 
@@ -22,36 +22,33 @@ PictureFile::~PictureFile() {
 }
 
 bool PictureFile::open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
-  struct stat st {};
-  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
-  if (ok) {
-    size_ = static_cast<size_t>(st.st_size);
-    if (size_ > kReadUpTo) {
-      void* map = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-      ok = map != MAP_FAILED;
-      if (ok) map_ = map;
-    } else {
-      try {
-        copy_.resize(size_);
-      } catch (const std::bad_alloc&) {
-        ok = false;
-      }
-      size_t got = 0;
-      while (ok && got < size_) {
-        const ssize_t n = ::read(fd, copy_.data() + got, size_ - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-      }
-      // A file that shrank while it was read ends where its bytes end.
-      size_ = got;
-      copy_.resize(got);
-    }
+  // Only a regular file of a size the library reads, opened without blocking.
+  platform::CallerFile file;
+  if (file.open(path) != platform::FileRefusal::None) return false;
+  const int fd = file.fd();
+  size_ = static_cast<size_t>(file.size());
+  if (size_ > kReadUpTo) {
+    void* map = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (map == MAP_FAILED) return false;
+    map_ = map;
+    return true;
   }
-  ::close(fd);
-  return ok;
+  try {
+    copy_.resize(size_);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  size_t got = 0;
+  while (got < size_) {
+    const ssize_t n = ::read(fd, copy_.data() + got, size_ - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  // A file that shrank while it was read ends where its bytes end.
+  size_ = got;
+  copy_.resize(got);
+  return true;
 }
 
 }  // namespace kova::graphics

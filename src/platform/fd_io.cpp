@@ -52,20 +52,54 @@ class SigpipeGuard {
   bool raised_ = false;
 };
 
-int waitMs(int64_t deadline, const Timeouts& t) {
-  int64_t left = deadline - monotonicMs();
+int64_t noProgressLimit(const Timeouts& t) {
+  return t.noProgressMs > 0 ? t.noProgressMs : 5000;
+}
+
+// The next wait: up to the deadline, at most one slice (and at most `cap` when given).
+int waitMs(int64_t deadline, const Timeouts& t, FdCalls& calls, int cap = 0) {
+  const int64_t left = deadline - calls.nowMs();
   if (left <= 0) return 0;
   int slice = t.waitSliceMs > 0 ? t.waitSliceMs : 1000;
+  if (cap > 0) slice = std::min(slice, cap);
   return static_cast<int>(std::min<int64_t>(left, slice));
 }
 
-uint64_t queued(int fd) {
+// While bytes are still queued, the queue is looked at again this often.
+constexpr int kDrainPollMs = 2;
+
+}  // namespace
+
+ssize_t FdCalls::write(int fd, const void* bytes, size_t count) {
+  return ::write(fd, bytes, count);
+}
+
+ssize_t FdCalls::send(int fd, const void* bytes, size_t count, int flags) {
+  return ::send(fd, bytes, count, flags);
+}
+
+int FdCalls::poll(pollfd* fds, nfds_t count, int timeoutMs) {
+  return ::poll(fds, count, timeoutMs);
+}
+
+int FdCalls::statusFlags(int fd) {
+  return fcntl(fd, F_GETFL);
+}
+
+uint64_t FdCalls::queuedOutput(int fd) {
   int pending = 0;
   if (ioctl(fd, TIOCOUTQ, &pending) != 0 || pending < 0) return 0;
   return static_cast<uint64_t>(pending);
 }
 
-}  // namespace
+int64_t FdCalls::nowMs() {
+  return monotonicMs();
+}
+
+FdCalls& systemFdCalls() {
+  static FdCalls calls;
+  return calls;
+}
 
 int64_t monotonicMs() {
   timespec ts;
@@ -84,43 +118,43 @@ FdKind kindOf(int fd) {
 }
 
 FdWriteResult writeAll(int fd, FdKind kind, const uint8_t* bytes, uint64_t count,
-                       const Timeouts& timeouts, const ProgressFn& progress) {
+                       const Timeouts& timeouts, const ProgressFn& progress, FdCalls& calls) {
   FdWriteResult res;
-  const int64_t limit = timeouts.noProgressMs > 0 ? timeouts.noProgressMs : 5000;
-  int64_t deadline = monotonicMs() + limit;
+  const int64_t limit = noProgressLimit(timeouts);
+  int64_t deadline = calls.nowMs() + limit;
   const bool socket = kind == FdKind::Socket;
-  const int flags = socket ? 0 : fcntl(fd, F_GETFL);
-  const bool blocking = !socket && flags >= 0 && !(flags & O_NONBLOCK);
+  const int flags = socket ? 0 : calls.statusFlags(fd);
+  // A pipe or device that blocks is written only once poll says it takes bytes, and then no
+  // more than a pipe takes at once, so that the write itself does not block.
+  const bool pollFirst = !socket && kind != FdKind::File && flags >= 0 && !(flags & O_NONBLOCK);
+  const uint64_t chunk = pollFirst ? kBlockingChunk : kChunk;
+  bool ready = !pollFirst;
   // Changing the signal mask takes a lock that every thread of the process shares: only a pipe
   // can raise SIGPIPE (sockets are written with MSG_NOSIGNAL), so only a pipe pays for it.
   std::optional<SigpipeGuard> guard;
   if (kind == FdKind::Pipe) guard.emplace();
   while (res.written < count) {
-    uint64_t want =
-        std::min(count - res.written, blocking && kind != FdKind::File ? kBlockingChunk : kChunk);
-    if (blocking && kind != FdKind::File) {
-      // Wait until the descriptor takes bytes, so that the write itself does not block.
+    if (calls.nowMs() >= deadline) break;
+    if (!ready) {
       pollfd p{fd, POLLOUT, 0};
-      int r = poll(&p, 1, waitMs(deadline, timeouts));
-      if (r < 0 && errno == EINTR) continue;
-      if (r == 0) {
-        if (monotonicMs() >= deadline) break;
-        continue;
-      }
+      // An error or hang-up also ends the wait: the write that follows reports it.
+      if (calls.poll(&p, 1, waitMs(deadline, timeouts, calls)) > 0) ready = true;
+      continue;
     }
-    ssize_t n = socket ? send(fd, bytes + res.written, want, MSG_NOSIGNAL | MSG_DONTWAIT)
-                       : write(fd, bytes + res.written, want);
+    const uint64_t want = std::min(count - res.written, chunk);
+    const ssize_t n = socket
+                          ? calls.send(fd, bytes + res.written, want, MSG_NOSIGNAL | MSG_DONTWAIT)
+                          : calls.write(fd, bytes + res.written, want);
     if (n > 0) {
       res.written += static_cast<uint64_t>(n);
-      deadline = monotonicMs() + limit;
+      deadline = calls.nowMs() + limit;
+      ready = !pollFirst;
       if (progress) progress(res.written, count);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd, POLLOUT, 0};
-      int r = poll(&p, 1, waitMs(deadline, timeouts));
-      if (r == 0 && monotonicMs() >= deadline) break;
+      ready = false;
       continue;
     }
     if (n < 0 && errno == EPIPE && guard) guard->raised();
@@ -130,24 +164,38 @@ FdWriteResult writeAll(int fd, FdKind kind, const uint8_t* bytes, uint64_t count
   return res;
 }
 
-uint64_t drainOutput(int fd, FdKind kind, const Timeouts& timeouts) {
+DrainResult drainOutput(int fd, FdKind kind, const Timeouts& timeouts, bool watchPeerClose,
+                        FdCalls& calls) {
   if (kind == FdKind::File) {
     fdatasync(fd);
-    return 0;
+    return {};
   }
-  if (kind != FdKind::Socket && kind != FdKind::Terminal) return 0;
-  const int64_t limit = timeouts.noProgressMs > 0 ? timeouts.noProgressMs : 5000;
-  uint64_t left = queued(fd);
-  int64_t deadline = monotonicMs() + limit;
-  while (left > 0) {
-    if (monotonicMs() >= deadline) break;
-    timespec pause{0, 2000000};
-    nanosleep(&pause, nullptr);
-    uint64_t now = queued(fd);
-    if (now < left) deadline = monotonicMs() + limit;
-    left = now;
+  if (kind != FdKind::Socket && kind != FdKind::Terminal) return {};
+  const int64_t limit = noProgressLimit(timeouts);
+  int64_t deadline = calls.nowMs() + limit;
+  DrainResult res;
+  res.left = calls.queuedOutput(fd);
+  for (;;) {
+    // Errors and hang-ups are looked for even once the queue is empty: a reset that came with
+    // the last acknowledgement still means that the peer may have dropped the bytes.
+    pollfd p{fd, static_cast<short>(watchPeerClose ? POLLRDHUP : 0), 0};
+    const int r =
+        calls.poll(&p, 1, res.left == 0 ? 0 : waitMs(deadline, timeouts, calls, kDrainPollMs));
+    if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+      res.broken = true;
+      return res;
+    }
+    const uint64_t now = calls.queuedOutput(fd);
+    if (now < res.left) deadline = calls.nowMs() + limit;
+    res.left = now;
+    // A peer that closes once it has every byte took the whole job; one that closes before
+    // will not take the rest.
+    if (r > 0 && (p.revents & POLLRDHUP)) {
+      res.broken = res.left > 0;
+      return res;
+    }
+    if (res.left == 0 || calls.nowMs() >= deadline) return res;
   }
-  return left;
 }
 
 }  // namespace kova::platform

@@ -4,8 +4,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "platform/port_errors.h"
 
 namespace kova::platform {
@@ -20,10 +18,8 @@ uint32_t FdPort::write(const WriteRequest& request, const Timeouts& timeouts,
                        const ProgressFn& progress) {
   FdWriteResult r = writeAll(fd_, kind_, request.bytes, request.count, timeouts, progress);
   uint64_t written = r.written;
-  if (written == request.count && request.mode == 1) {
-    uint64_t left = drainOutput(fd_, kind_, timeouts);
-    written -= std::min(left, written);
-  }
+  if (!r.failed && written == request.count && request.mode == 1)
+    written = drainOutput(fd_, kind_, timeouts).counted(written);
   return static_cast<uint32_t>(written);
 }
 
@@ -38,7 +34,10 @@ int FdPort::configureSerial(const SerialSettings& settings) {
 
 int openFilePort(const std::string& path, std::unique_ptr<Port>& port) {
   if (path.empty()) return port_err::kBadName;
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+  // Never blocks: a FIFO or device is written only while a reader holds it open (a FIFO
+  // without one gives ENXIO), and writes to it wait through poll.
+  int fd = open(path.c_str(),
+                O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
   if (fd < 0) return port_err::kCannotOpen;
   port = std::make_unique<FdPort>(fd);
   return 0;

@@ -68,23 +68,29 @@ class TcpPort : public Port {
 
   uint32_t write(const WriteRequest& request, const Timeouts& timeouts,
                  const ProgressFn& progress) override {
-    if (fd_ >= 0 && peerHasClosed()) dropConnection();
+    if (fd_ >= 0 && peerHasClosed()) abortConnection();
     // A connection lost in an earlier job is made again, so that a retried job is sent whole.
     if (fd_ < 0 && connectOnce(where_, std::max(timeouts.noProgressMs, 1), fd_) != 0) {
       fd_ = -1;
       return 0;
     }
-    FdWriteResult r =
+    const FdWriteResult r =
         writeAll(fd_, FdKind::Socket, request.bytes, request.count, timeouts, progress);
     uint64_t written = r.written;
-    if (written == request.count && request.mode == 1)
-      written -= std::min(written, drainOutput(fd_, FdKind::Socket, timeouts));
-    if (written != request.count) dropConnection();
+    // Bytes the kernel took are not yet the printer's: whatever the mode flag, a job counts as
+    // written only once the printer has acknowledged every byte, without closing or resetting
+    // the connection first.
+    if (!r.failed && written == request.count)
+      written = drainOutput(fd_, FdKind::Socket, timeouts, true).counted(written);
+    // The rest of a failed job must never reach the printer after its retry: the connection
+    // is reset, which drops what is still queued.
+    if (written != request.count) abortConnection();
     return static_cast<uint32_t>(written);
   }
 
  private:
-  // True when the printer has closed its side; answers it sent are read and dropped.
+  // True when the printer has closed its side or the connection broke; answers it sent are
+  // read and dropped.
   bool peerHasClosed() {
     char scratch[512];
     for (;;) {
@@ -98,6 +104,13 @@ class TcpPort : public Port {
   void dropConnection() {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
+  }
+  // Ends the connection with a reset: bytes still queued are thrown away, not sent.
+  void abortConnection() {
+    if (fd_ < 0) return;
+    const linger abort{1, 0};
+    setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    dropConnection();
   }
   // Ends the connection in order: no more bytes from us, then wait briefly for the printer's
   // end of file so that the last bytes are not thrown away by a reset.

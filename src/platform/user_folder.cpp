@@ -8,21 +8,81 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace kova::platform {
 
 namespace {
 
-bool makeFolder(const std::string& path) {
-  if (mkdir(path.c_str(), 0700) == 0) return true;
+// True when the folder at path may hold the library's files: a directory itself (not a link),
+// owned by this user, that no one else can write to.
+bool isPrivateFolder(const std::string& path) {
   struct stat st {};
-  return errno == EEXIST && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+         (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// True when no one else can replace what is in the folder: owned by this user or by root, and
+// writable by others only with the sticky bit (as /tmp). A link to such a folder is followed.
+bool isSafeParent(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         (st.st_uid == geteuid() || st.st_uid == 0) &&
+         ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (st.st_mode & S_ISVTX) != 0);
+}
+
+void makeFolder(const std::string& path) {
+  mkdir(path.c_str(), 0700);
 }
 
 std::string homeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
   if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
   return {};
+}
+
+std::string temporaryBase() {
+  const char* tmp = std::getenv("TMPDIR");
+  if (tmp && *tmp == '/' && isSafeParent(tmp)) return tmp;
+  return "/tmp";
+}
+
+// Removes the files of a folder, then the folder.
+void removeFolder(const std::string& path) {
+  if (DIR* dir = opendir(path.c_str())) {
+    while (const dirent* e = readdir(dir)) {
+      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+      unlink((path + "/" + e->d_name).c_str());
+    }
+    closedir(dir);
+  }
+  rmdir(path.c_str());
+}
+
+// The folder used in place of a per-user folder that cannot be had or is not safe: a private
+// temporary folder, made once for the process and removed with its files at its end.
+class StandInFolder {
+ public:
+  ~StandInFolder() {
+    if (!path_.empty()) removeFolder(path_);
+  }
+  std::string get() {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (path_.empty() || !isPrivateFolder(path_)) {
+      std::string templ = temporaryBase() + "/winkova-XXXXXX";
+      path_ = mkdtemp(templ.data()) ? templ : std::string();
+    }
+    return path_;
+  }
+
+ private:
+  std::mutex mu_;
+  std::string path_;
+};
+
+std::string standInFolder() {
+  static StandInFolder folder;
+  return folder.get();
 }
 
 }  // namespace
@@ -33,35 +93,26 @@ std::string userFolder() {
     cache = xdg;
   } else {
     const std::string home = homeFolder();
-    if (home.empty()) return {};
+    if (home.empty()) return standInFolder();
     cache = home + "/.cache";
   }
-  if (!makeFolder(cache)) return {};
+  makeFolder(cache);
   const std::string folder = cache + "/winkova";
-  if (!makeFolder(folder)) return {};
-  return folder;
+  makeFolder(folder);
+  // An existing folder is taken only as the folder the library would have made.
+  if (isSafeParent(cache) && isPrivateFolder(folder)) return folder;
+  return standInFolder();
 }
 
 PrivateFolder::PrivateFolder() {
   std::string base = userFolder();
-  if (base.empty()) {
-    const char* tmp = std::getenv("TMPDIR");
-    base = tmp && *tmp == '/' ? tmp : "/tmp";
-  }
+  if (base.empty()) base = temporaryBase();
   std::string templ = base + "/call-XXXXXX";
   if (mkdtemp(templ.data())) path_ = templ;
 }
 
 PrivateFolder::~PrivateFolder() {
-  if (path_.empty()) return;
-  if (DIR* dir = opendir(path_.c_str())) {
-    while (const dirent* e = readdir(dir)) {
-      if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
-      unlink((path_ + "/" + e->d_name).c_str());
-    }
-    closedir(dir);
-  }
-  rmdir(path_.c_str());
+  if (!path_.empty()) removeFolder(path_);
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view bytes) {

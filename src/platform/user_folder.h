@@ -7,7 +7,10 @@
 
 namespace kova::platform {
 
-// The folder, made (mode 0700) when missing; empty when it cannot be had.
+// The folder, made (mode 0700) when missing. An existing one is used only when it is a
+// directory itself (not a link), owned by the user and writable by no one else, in a folder
+// that no one else can write to; otherwise, as when there is no home, a private temporary
+// folder made once for the process stands in for it. Empty when not even that can be had.
 std::string userFolder();
 
 // A folder of its own for one call, made inside the per-user folder (or the system's temporary

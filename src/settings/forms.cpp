@@ -1,15 +1,12 @@
 #include "settings/forms.h"
 
-#include <cstdio>
-#include <memory>
-#include <new>
-
 #include "codes/codes.h"
 #include "core/append.h"
 #include "core/checks.h"
 #include "core/job.h"
 #include "core/record.h"
 #include "core/text.h"
+#include "platform/caller_file.h"
 #include "platform/unicode.h"
 
 namespace kova::settings {
@@ -18,31 +15,18 @@ namespace {
 
 constexpr size_t kMaxFormName = 196;
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 // Reads a whole file: 0, or the failure reported (cannotOpen also for a file that cannot be
-// read). The file is closed on every path; on a failure `out` holds nothing.
+// read, is not a regular file or is too large). On a failure `out` holds nothing.
 int readWholeFile(Driver& d, std::u16string_view path, std::string& out, const Failure& cannotOpen,
                   const Failure& noMemory, const wchar_t* caption) {
-  out.clear();
-  File f(std::fopen(platform::utf16ToUtf8(path).c_str(), "rbe"));
-  if (!f) return d.fail(cannotOpen, caption);
-  try {
-    char chunk[1 << 16];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) out.append(chunk, n);
-  } catch (const std::bad_alloc&) {
-    std::string().swap(out);
-    return d.fail(noMemory, caption);
+  switch (platform::readCallerFile(platform::utf16ToUtf8(path), out)) {
+    case platform::FileRefusal::None:
+      return 0;
+    case platform::FileRefusal::NoMemory:
+      return d.fail(noMemory, caption);
+    default:
+      return d.fail(cannotOpen, caption);
   }
-  if (std::ferror(f.get())) {
-    std::string().swap(out);
-    return d.fail(cannotOpen, caption);
-  }
-  return 0;
 }
 
 void appendRecallLine(std::string& lines, std::string_view name) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "core/append.h"
 #include "core/checks.h"
@@ -118,29 +119,128 @@ TEST(TcpPort, RefusedConnectionIsReported) {
   EXPECT_EQ(core::createPrn(d, 10, u"bad:port"), 1003);
 }
 
+// The label of the jobs below, after their download.
+const char kLabel[] = "\x02L\r\nD11\r\n1911A1200100010ABC\r\n^01\r\nQ0001\r\nE\r\n";
+
+// Opens raw TCP to the sink (port type 3, mode flag 1, when drained; else K_CreatePrn kind 10,
+// mode flag 0) and queues a download of body before a label of one text record.
+void openWithJob(Driver& d, const TcpSink& sink, const std::string& body, bool drained = false) {
+  const std::u16string name = platform::utf8ToUtf16(sink.address());
+  ASSERT_EQ(
+      drained ? core::createPort(d, 3, 0, name.c_str()) : core::createPrn(d, 10, name.c_str()), 0);
+  ASSERT_EQ(AppendToSend(d, body), 0);
+  ASSERT_EQ(putCommand(d, "1911A1200100010ABC\r\n", L"t"), 0);
+}
+
+// A printer that keeps a small receive buffer acknowledges little more than it has read.
+constexpr int kSmallReceiveBuffer = 16384;
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The print call fails; once the printer has ended that connection, the same print call sends
+// the job again. The bytes each connection received, and how long the failing call took.
+struct Attempts {
+  std::vector<std::string> got;
+  double failedInSeconds = 0;
+};
+Attempts failThenRetry(Driver& d, TcpSink& sink) {
+  Attempts a;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 1000);
+  a.failedInSeconds = secondsSince(start);
+  if (sink.waitConnections(1).size() != 1u) {
+    ADD_FAILURE() << "the failed connection did not end";
+    return a;
+  }
+  EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0);
+  core::closePrn(d);
+  a.got = sink.waitConnections(2);
+  EXPECT_EQ(a.got.size(), 2u);
+  a.got.resize(2);
+  return a;
+}
+
+void expectJob(const std::string& got, const std::string& job) {
+  EXPECT_EQ(got.size(), job.size());
+  EXPECT_TRUE(got == job) << "the retried job differs from the job";
+}
+
 // A printer that drops the connection in the middle of a job: the print call says so, and once
 // the printer is back the same print call sends the job once, whole, on a new connection.
 TEST(TcpPort, BrokenConnectionMidJobThenRetriedOnce) {
   TcpSink sink;
   sink.setBehaviour(TcpSink::Behaviour::CloseAfter, 100000);
   Driver d;
-  const std::u16string name = platform::utf8ToUtf16(sink.address());
-  ASSERT_EQ(core::createPrn(d, 10, name.c_str()), 0);
   const std::string body(8 << 20, 'r');  // far more than the socket buffers hold
-  ASSERT_EQ(AppendToSend(d, body), 0);
-  ASSERT_EQ(putCommand(d, "1911A1200100010ABC\r\n", L"t"), 0);
-  EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 1000);
-  ASSERT_EQ(sink.waitConnections(1).size(), 1u);
+  openWithJob(d, sink, body);
+  const Attempts a = failThenRetry(d, sink);
+  EXPECT_EQ(a.got[0].size(), 100000u);
+  expectJob(a.got[1], "\x02Q\r\n" + body + kLabel);
+}
 
-  ASSERT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0);
+// A printer that fails while the job is all with the kernel but not yet all acknowledged: the
+// print call reports it at once (well inside the 5 s no-progress limit), in both modes, and
+// never as written; the retry sends the job once, whole.
+TEST(TcpPort, FaultBeforeThePrinterHasEveryByteIsAShortWrite) {
+  struct Case {
+    const char* what;
+    TcpSink::Behaviour fault;
+    bool drained;  // mode flag 1
+  };
+  const Case cases[] = {
+      {"reset", TcpSink::Behaviour::CloseAfter, false},
+      {"reset, drained", TcpSink::Behaviour::CloseAfter, true},
+      {"close", TcpSink::Behaviour::HangUpAfter, false},
+      {"close, drained", TcpSink::Behaviour::HangUpAfter, true},
+  };
+  const std::string body(256 << 10, 'r');  // taken whole by the kernel at once
+  const std::string job = "\x02Q\r\n" + body + kLabel;
+  for (const Case& c : cases) {
+    TcpSink sink(kSmallReceiveBuffer);
+    sink.setBehaviour(c.fault, 1000);
+    SCOPED_TRACE(c.what);
+    Driver d;
+    openWithJob(d, sink, body, c.drained);
+    const Attempts a = failThenRetry(d, sink);
+    EXPECT_LT(a.failedInSeconds, 2.0);
+    EXPECT_LT(a.got[0].size(), job.size());
+    expectJob(a.got[1], job);
+  }
+}
+
+// A printer that pauses for longer than the no-progress limit: the write gives up, and the
+// bytes of the job still queued are dropped rather than sent once the printer reads again, so
+// that after the retry the printer has the job once and no more of the failed attempt than
+// it had taken before the pause.
+TEST(TcpPort, PauseLongerThanTheLimitDropsTheRestOfTheFailedJob) {
+  TcpSink sink(kSmallReceiveBuffer);
+  sink.setBehaviour(TcpSink::Behaviour::PauseAfter, 1000, 900);
+  Driver d;
+  const std::string body(8 << 20, 'p');  // more than the kernel takes at once
+  openWithJob(d, sink, body);
+  d.ports.ChanSetTimeouts(0, 0, 0, 1000, 300);
+  const Attempts a = failThenRetry(d, sink);
+  // What the printer had read and buffered when it paused; the host had megabytes queued.
+  EXPECT_LT(a.got[0].size(), 1000u + 4 * kSmallReceiveBuffer);
+  expectJob(a.got[1], "\x02Q\r\n" + body + kLabel);
+}
+
+// A print after the printer went away (its connection closed, its port refusing) fails at
+// once instead of waiting out the limit.
+TEST(TcpPort, PrintAfterThePrinterWentAwayFailsAtOnce) {
+  Driver d;
+  {
+    TcpSink sink;
+    const std::u16string name = platform::utf8ToUtf16(sink.address());
+    ASSERT_EQ(core::createPort(d, 3, 0, name.c_str()), 0);
+    ASSERT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 1000);
+  EXPECT_LT(secondsSince(start), 2.0);
   core::closePrn(d);
-  auto got = sink.waitConnections(2);
-  ASSERT_EQ(got.size(), 2u);
-  EXPECT_EQ(got[0].size(), 100000u);
-  const std::string job =
-      "\x02Q\r\n" + body + "\x02L\r\nD11\r\n1911A1200100010ABC\r\n^01\r\nQ0001\r\nE\r\n";
-  EXPECT_EQ(got[1].size(), job.size());
-  EXPECT_TRUE(got[1] == job) << "the retried job differs from the job";
 }
 
 TEST(TcpPort, PrinterThatStopsReadingEndsTheWriteAfterTheNoProgressLimit) {

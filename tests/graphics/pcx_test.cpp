@@ -3,6 +3,8 @@
 #include "graphics/pcx.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 #include <random>
@@ -16,6 +18,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/pcx_pack.h"
 #include "graphics_support.h"
+#include "support/watchdog.h"
 
 namespace kova::test {
 namespace {
@@ -159,6 +162,13 @@ const std::string kPcxOf8x2 = std::string("\x0A\x05\x01\x01\0\0\0\0\x07\0\x01\0\
                               std::string(48, '\0') + std::string("\0\x01\x04\0\x01\0", 6) +
                               std::string(58, '\0') + std::string("\x0F\xC3\xFF\x00\xC3\xFF", 6);
 
+// The BMP copy of the 8 x 2 picture of the worked example.
+const std::string kCopyOf8x2 =
+    std::string("BM\x46\0\0\0\0\0\0\0\x3E\0\0\0", 14) +
+    std::string("\x28\0\0\0\x08\0\0\0\x02\0\0\0\x01\0\x01\0\0\0\0\0\x08\0\0\0", 24) +
+    std::string("\x78\0\0\0\x78\0\0\0\x02\0\0\0\x02\0\0\0", 16) +
+    std::string("\0\0\0\0\xFF\xFF\xFF\0", 8) + std::string("\x00\xFF\xFF\xFF\x0F\xFF\xFF\xFF", 8);
+
 Canvas canvas8x2() {
   Canvas c(Context{}, 8, 2);
   c.fill(graphics::kWhite);
@@ -175,13 +185,39 @@ TEST_F(Encoder, WorkedExampleGives134BytesAndTheBmpCopy) {
   ASSERT_EQ(graphics::On_BitmapToPCX(d, canvas8x2()), 0);
   ASSERT_EQ(kPcxOf8x2.size(), 134u);
   EXPECT_EQ(escaped(std::string(d.graph_buf.view())), escaped(kPcxOf8x2));
-  const std::string copy = readFile(dir.file("copy.bmp"));
-  const std::string expected =
-      std::string("BM\x46\0\0\0\0\0\0\0\x3E\0\0\0", 14) +
-      std::string("\x28\0\0\0\x08\0\0\0\x02\0\0\0\x01\0\x01\0\0\0\0\0\x08\0\0\0", 24) +
-      std::string("\x78\0\0\0\x78\0\0\0\x02\0\0\0\x02\0\0\0", 16) +
-      std::string("\0\0\0\0\xFF\xFF\xFF\0", 8) + std::string("\x00\xFF\xFF\xFF\x0F\xFF\xFF\xFF", 8);
-  EXPECT_EQ(escaped(copy), escaped(expected));
+  EXPECT_EQ(escaped(readFile(dir.file("copy.bmp"))), escaped(kCopyOf8x2));
+}
+
+// A link at the copy's path is replaced by the copy, its target left alone; a FIFO there is
+// replaced too, and never holds the encoding, however large the picture.
+TEST_F(Encoder, CopyReplacesALinkOrFifoAtItsPath) {
+  TempDir dir;
+  writeFile(dir.file("target"), "keep");
+  ASSERT_EQ(symlink(dir.file("target").c_str(), dir.file("copy.bmp").c_str()), 0);
+  ASSERT_EQ(graphics::setBMPSave(d, 1, u16(dir.file("copy.bmp")).c_str()), 0);
+  ASSERT_EQ(graphics::On_BitmapToPCX(d, canvas8x2()), 0);
+  EXPECT_EQ(readFile(dir.file("target")), "keep");
+  struct stat st {};
+  ASSERT_EQ(lstat(dir.file("copy.bmp").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(escaped(readFile(dir.file("copy.bmp"))), escaped(kCopyOf8x2));
+
+  ASSERT_EQ(mkfifo(dir.file("fifo.bmp").c_str(), 0600), 0);
+  const std::optional<int> rc = resultWithin(3000, [&] {
+    RecordingDriver t;
+    if (core::createPrn(t.d, 0, u"job") != 0 ||
+        graphics::setBMPSave(t.d, 1, u16(dir.file("fifo.bmp")).c_str()) != 0)
+      return -1;
+    // Far more than a pipe holds.
+    Canvas big(Context{}, 1024, 1024);
+    big.fill(graphics::kWhite);
+    return graphics::On_BitmapToPCX(t.d, big);
+  });
+  ASSERT_TRUE(rc.has_value()) << "the copy waited for a reader of the FIFO";
+  EXPECT_EQ(*rc, 0);
+  ASSERT_EQ(lstat(dir.file("fifo.bmp").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_size, 62 + 128 * 1024);
 }
 
 TEST_F(Encoder, TenPixelRowsClearTheirFillBitsAndFillBytes) {

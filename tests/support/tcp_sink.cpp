@@ -11,8 +11,10 @@
 
 namespace kova::test {
 
-TcpSink::TcpSink() {
+TcpSink::TcpSink(int receiveBuffer) {
   listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (receiveBuffer > 0)
+    setsockopt(listenFd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -30,10 +32,11 @@ TcpSink::~TcpSink() {
   close(listenFd_);
 }
 
-void TcpSink::setBehaviour(Behaviour b, size_t bytes) {
+void TcpSink::setBehaviour(Behaviour b, size_t bytes, int pauseMs) {
   std::lock_guard<std::mutex> lock(mu_);
   behaviour_ = b;
   closeAfter_ = bytes;
+  pauseMs_ = pauseMs;
 }
 
 std::vector<std::string> TcpSink::waitConnections(size_t count, int timeoutMs) {
@@ -50,10 +53,12 @@ void TcpSink::run() {
     if (fd < 0) continue;
     Behaviour b;
     size_t limit;
+    int pauseMs;
     {
       std::lock_guard<std::mutex> lock(mu_);
       b = behaviour_;
       limit = closeAfter_;
+      pauseMs = pauseMs_;
     }
     if (b == Behaviour::StopReading) {
       int small = 4096;
@@ -69,12 +74,22 @@ void TcpSink::run() {
         continue;
       }
       size_t want = sizeof buf;
-      if (b == Behaviour::CloseAfter) want = std::min(want, limit - got.size());
-      if (want == 0) {
+      if (b != Behaviour::Read) want = std::min(want, limit - got.size());
+      if (want == 0 && b == Behaviour::CloseAfter) {
         // Unread bytes are left behind, so close sends a reset: the connection breaks.
         linger lg{1, 0};
         setsockopt(fd, SOL_SOCKET, SO_LINGER, &lg, sizeof lg);
         break;
+      }
+      if (want == 0 && b == Behaviour::HangUpAfter) {
+        shutdown(fd, SHUT_WR);
+        b = Behaviour::StopReading;
+        continue;
+      }
+      if (want == 0 && b == Behaviour::PauseAfter) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        b = Behaviour::Read;
+        continue;
       }
       pollfd q{fd, POLLIN, 0};
       if (poll(&q, 1, 50) <= 0) continue;

@@ -1,6 +1,6 @@
 // A loopback TCP sink standing in for a network printer: it accepts connections one after
-// another and keeps what each one received. It can close a connection after some bytes, or
-// stop reading.
+// another and keeps what each one received. It can reset or close a connection after some
+// bytes, pause, or stop reading.
 #pragma once
 
 #include <atomic>
@@ -15,15 +15,23 @@ namespace kova::test {
 
 class TcpSink {
  public:
-  enum class Behaviour { Read, CloseAfter, StopReading };
+  enum class Behaviour {
+    Read,
+    CloseAfter,   // reads `bytes` bytes, then resets the connection
+    HangUpAfter,  // reads `bytes` bytes, then closes its side and reads no more
+    PauseAfter,   // reads `bytes` bytes, stops reading for `pauseMs`, then reads on
+    StopReading,
+  };
 
-  TcpSink();  // listens on 127.0.0.1, an ephemeral port
+  // Listens on 127.0.0.1, an ephemeral port. A receive buffer size other than 0 is set on
+  // every connection from its start, so that the sink acknowledges little more than it read.
+  explicit TcpSink(int receiveBuffer = 0);
   ~TcpSink();
 
   int port() const { return port_; }
   std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
-  // How the next connection is treated; CloseAfter reads `bytes` bytes, then resets.
-  void setBehaviour(Behaviour b, size_t bytes = 0);
+  // How the next connection is treated.
+  void setBehaviour(Behaviour b, size_t bytes = 0, int pauseMs = 0);
   // Waits until `count` connections have ended (at most timeoutMs); their bytes, in order.
   std::vector<std::string> waitConnections(size_t count, int timeoutMs = 10000);
   // Bytes received so far on all connections.
@@ -40,6 +48,7 @@ class TcpSink {
   std::condition_variable cv_;
   Behaviour behaviour_ = Behaviour::Read;
   size_t closeAfter_ = 0;
+  int pauseMs_ = 0;
   std::vector<std::string> done_;
   std::thread thread_;
 };
