@@ -4,6 +4,7 @@
 #include "core/append.h"
 #include "core/checks.h"
 #include "core/commands.h"
+#include "platform/open_failure.h"
 #include "platform/unicode.h"
 
 namespace kova::core {
@@ -37,6 +38,7 @@ int prepareBuffers(Driver& d, const wchar_t* caption) {
 }
 
 int portOpenFailed(Driver& d, int code, const wchar_t* caption) {
+  d.explain(platform::takeOpenFailure());
   return d.fail(Failure{code, err::kPortOpenFailed}, caption);
 }
 
@@ -46,11 +48,17 @@ void setTimeouts(Driver& d) {
   d.ports.ChanSetTimeouts(0, 0, 0, 1000, d.write_ms);
 }
 
+// The connect limit, set before every open.
+void setConnectLimit(Driver& d) {
+  d.ports.opener().setConnectTimeoutMs(d.connect_ms);
+}
+
 }  // namespace
 
 int createPrn(Driver& d, int selection, const char16_t* name) {
   clearConnectionState(d);
   d.port_selection = selection;
+  setConnectLimit(d);
   if (!selectionAccepted(selection)) {
     d.explain("selection is " + std::to_string(selection) + "; valid: 0 to 6 or 10 to 13");
     return d.fail(err::kSelection, caption::kCreatePrn);
@@ -74,6 +82,7 @@ int createPort(Driver& d, int type, int value, const char16_t* name) {
       {11, 1, true}, {13, 1, true},  {12, 1, true},
   };
   clearConnectionState(d);
+  setConnectLimit(d);
   const bool known = inRange(type, 0, 6);
   if (known) d.port_selection = kTypes[type].selection;
   if (int rc = prepareBuffers(d, caption::kCreatePort)) return rc;

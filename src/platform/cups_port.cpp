@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/open_failure.h"
 #include "platform/port_errors.h"
 
 namespace kova::platform {
@@ -146,14 +147,26 @@ bool validQueueName(const std::string& name) {
 int openSpoolerPort(const std::string& queue, int connectTimeoutMs, std::unique_ptr<Port>& port,
                     const char* library) {
   if (queue.empty()) return port_err::kBadName;
-  if (!validQueueName(queue)) return port_err::kCannotOpen;
+  if (!validQueueName(queue)) {
+    noteOpenFailure("\"" + queue + "\" is not a queue name");
+    return port_err::kCannotOpen;
+  }
   std::shared_ptr<const Cups> cups = Cups::load(library);
-  if (!cups) return port_err::kNoSpoolerLibrary;
+  if (!cups) {
+    noteOpenFailure("the print spooler's library libcups.so.2 cannot be loaded");
+    return port_err::kNoSpoolerLibrary;
+  }
   {
     Connection c(*cups, connectTimeoutMs);
-    if (!c.http) return port_err::kCannotConnect;
+    if (!c.http) {
+      noteOpenFailure("the print spooler does not answer");
+      return port_err::kCannotConnect;
+    }
     cups_dest_t* dest = cups->cupsGetNamedDest(c.http, queue.c_str(), nullptr);
-    if (!dest) return port_err::kCannotOpen;
+    if (!dest) {
+      noteOpenFailure("the print spooler has no queue " + queue);
+      return port_err::kCannotOpen;
+    }
     cups->cupsFreeDests(1, dest);
   }
   port = std::make_unique<SpoolerPort>(std::move(cups), queue);

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/open_failure.h"
 #include "platform/port_errors.h"
 
 namespace kova::platform {
@@ -26,9 +27,11 @@ uint32_t FdPort::write(const WriteRequest& request, const Timeouts& timeouts,
 int FdPort::configureSerial(const SerialSettings& settings) {
   if (kind_ != FdKind::Terminal) return 0;
   termios attrs;
-  if (tcgetattr(fd_, &attrs) != 0) return port_err::kSerialSettings;
-  if (!buildTermios(settings, attrs)) return port_err::kSerialSettings;
-  if (tcsetattr(fd_, TCSANOW, &attrs) != 0) return port_err::kSerialSettings;
+  if (tcgetattr(fd_, &attrs) != 0 || !buildTermios(settings, attrs) ||
+      tcsetattr(fd_, TCSANOW, &attrs) != 0) {
+    noteOpenFailure("the line refused its settings: " + systemErrorText(errno));
+    return port_err::kSerialSettings;
+  }
   return 0;
 }
 
@@ -38,7 +41,13 @@ int openFilePort(const std::string& path, std::unique_ptr<Port>& port) {
   // without one gives ENXIO), and writes to it wait through poll.
   int fd = open(path.c_str(),
                 O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-  if (fd < 0) return port_err::kCannotOpen;
+  if (fd < 0) {
+    const int e = errno;
+    noteOpenFailure(
+        "cannot open " + path + " for writing: " +
+        (e == ENXIO ? std::string("a FIFO or device with no reader") : systemErrorText(e)));
+    return port_err::kCannotOpen;
+  }
   port = std::make_unique<FdPort>(fd);
   return 0;
 }
@@ -47,7 +56,10 @@ int openSerialPort(const std::string& device, const SerialSettings& settings,
                    std::unique_ptr<Port>& port) {
   if (device.empty()) return port_err::kBadName;
   int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return port_err::kCannotOpen;
+  if (fd < 0) {
+    noteOpenFailure("cannot open the serial line " + device + ": " + systemErrorText(errno));
+    return port_err::kCannotOpen;
+  }
   auto p = std::make_unique<FdPort>(fd);
   if (int rc = p->configureSerial(settings)) return rc;
   port = std::move(p);
@@ -57,15 +69,25 @@ int openSerialPort(const std::string& device, const SerialSettings& settings,
 int openDevicePort(const std::string& device, std::unique_ptr<Port>& port) {
   if (device.empty()) return port_err::kBadName;
   int fd = open(device.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return port_err::kCannotOpen;
+  if (fd < 0) {
+    noteOpenFailure("cannot open the device " + device + ": " + systemErrorText(errno));
+    return port_err::kCannotOpen;
+  }
   port = std::make_unique<FdPort>(fd);
   return 0;
 }
 
 int openDescriptorPort(int fd, std::unique_ptr<Port>& port) {
-  if (fd < 0) return port_err::kCannotOpen;
+  if (fd < 0) {
+    noteOpenFailure("the descriptor " + std::to_string(fd) + " is not valid");
+    return port_err::kCannotOpen;
+  }
   int dup = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (dup < 0) return port_err::kCannotOpen;
+  if (dup < 0) {
+    noteOpenFailure("the descriptor " + std::to_string(fd) +
+                    " cannot be used: " + systemErrorText(errno));
+    return port_err::kCannotOpen;
+  }
   port = std::make_unique<FdPort>(dup);
   return 0;
 }

@@ -58,9 +58,13 @@ class PortOpener {
 
   // The printers discovery found, which kind 11 opens by position, and where it looks.
   Discovery& discovery() { return discovery_; }
+  // How long a connection may take to be made, in milliseconds.
+  int connectTimeoutMs() const { return connectMs_; }
+  void setConnectTimeoutMs(int ms) { connectMs_ = ms; }
 
  private:
   Discovery discovery_;
+  int connectMs_ = 5000;
 };
 
 std::shared_ptr<PortOpener> systemPortOpener();

@@ -4,6 +4,7 @@
 
 #include "platform/cups_port.h"
 #include "platform/fd_port.h"
+#include "platform/open_failure.h"
 #include "platform/port.h"
 #include "platform/port_errors.h"
 #include "platform/tcp_port.h"
@@ -26,7 +27,11 @@ int openUsbPrinter(const Discovery& discovery, const std::string& name,
   if (discovery.usb().empty())
     fresh = findUsbPrinters(discovery.settings.sysfsRoot, discovery.settings.devRoot);
   const std::vector<UsbPrinter>& list = discovery.usb().empty() ? fresh : discovery.usb();
-  if (position < 1 || static_cast<size_t>(position) > list.size()) return port_err::kCannotOpen;
+  if (position < 1 || static_cast<size_t>(position) > list.size()) {
+    noteOpenFailure("no USB printer at position " + name + " (" + std::to_string(list.size()) +
+                    " found)");
+    return port_err::kCannotOpen;
+  }
   return openDevicePort(list[static_cast<size_t>(position) - 1].node, port);
 }
 
@@ -46,14 +51,15 @@ class SystemPortOpener : public PortOpener {
       case 6:
         return openDevicePort(name, port);
       case 10:
-        return openTcpPort(name, Timeouts{}.noProgressMs, port);
+        return openTcpPort(name, connectTimeoutMs(), port);
       case 11:
         return openUsbPrinter(discovery(), name, port);
       case 12:
-        return openSpoolerPort(name, Timeouts{}.noProgressMs, port);
+        return openSpoolerPort(name, connectTimeoutMs(), port);
       case 13:  // the "address:port" text of ChanNetPortName
-        return openTcpPort(name, Timeouts{}.noProgressMs, port);
+        return openTcpPort(name, connectTimeoutMs(), port);
       default:
+        noteOpenFailure("no port of kind " + std::to_string(kind));
         return port_err::kUnknownKind;
     }
   }
@@ -75,11 +81,13 @@ PortLibrary::~PortLibrary() = default;
 int PortLibrary::ChanOpen(int kind, std::u16string_view name) {
   // One connection at a time: a port still open is closed first, so that nothing leaks.
   port_.reset();
+  takeOpenFailure();
   return opener_->open(kind, utf16ToUtf8(name), serial_, port_);
 }
 
 int PortLibrary::ChanOpenAlt(int fd) {
   port_.reset();
+  takeOpenFailure();
   return opener_->openDescriptor(fd, port_);
 }
 

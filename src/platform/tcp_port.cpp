@@ -12,6 +12,7 @@
 #include <charconv>
 
 #include "platform/fd_io.h"
+#include "platform/open_failure.h"
 #include "platform/port_errors.h"
 
 namespace kova::platform {
@@ -30,9 +31,13 @@ int connectOnce(const HostPort& where, int timeoutMs, int& fdOut) {
   char service[8];
   auto res = std::to_chars(service, service + sizeof service - 1, where.port);
   *res.ptr = '\0';
-  if (getaddrinfo(where.host.c_str(), service, &hints, &list) != 0 || !list)
+  const std::string target = where.host + ":" + service;
+  if (int e = getaddrinfo(where.host.c_str(), service, &hints, &list); e != 0 || !list) {
+    noteOpenFailure("the host " + where.host + " cannot be found: " + gai_strerror(e));
     return port_err::kBadAddress;
+  }
   int rc = port_err::kCannotConnect;
+  std::string why = "no address to connect to";
   for (addrinfo* ai = list; ai; ai = ai->ai_next) {
     int fd = socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
     if (fd < 0) continue;
@@ -48,7 +53,11 @@ int connectOnce(const HostPort& where, int timeoutMs, int& fdOut) {
       if (r == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &soErr, &len) == 0 && soErr == 0)
         r = 0;
       else
-        r = -1;
+        why = r == 0 ? "no answer within " + std::to_string(timeoutMs) + " ms"
+                     : systemErrorText(soErr ? soErr : errno);
+      if (r != 0) r = -1;
+    } else if (r != 0) {
+      why = systemErrorText(errno);
     }
     if (r == 0) {
       fdOut = fd;
@@ -58,6 +67,7 @@ int connectOnce(const HostPort& where, int timeoutMs, int& fdOut) {
     close(fd);
   }
   freeaddrinfo(list);
+  if (rc) noteOpenFailure("cannot connect to " + target + ": " + why);
   return rc;
 }
 

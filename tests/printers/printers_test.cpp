@@ -177,6 +177,41 @@ TEST(LastError, NamesTheArgumentItsValueAndItsValidValues) {
   K_ClosePrn();
 }
 
+TEST(LastError, PortFailuresGiveTheSystemsReasonWithThePathOrHost) {
+  OwnPrinter own;
+  // A port that refuses connections: a listening socket closed again.
+  std::string refused;
+  {
+    test::TcpSink sink;
+    refused = sink.address();
+  }
+  const std::wstring wideRefused(refused.begin(), refused.end());
+  struct Case {
+    int kind;
+    std::wstring name;
+    int code;
+    std::wstring text;
+  };
+  const Case cases[] = {
+      {0, L"/nonexistent-folder/label.kova", 1002,
+       L"K_CreatePrn() returned 1002 (KOVA_E_PORT_CANNOT_OPEN): Port Open Failed.; cannot open "
+       L"/nonexistent-folder/label.kova for writing: No such file or directory"},
+      {4, L"/nonexistent-device", 1002,
+       L"K_CreatePrn() returned 1002 (KOVA_E_PORT_CANNOT_OPEN): Port Open Failed.; cannot open "
+       L"the device /nonexistent-device: No such file or directory"},
+      {10, wideRefused, 1004,
+       L"K_CreatePrn() returned 1004 (KOVA_E_PORT_CANNOT_CONNECT): Port Open Failed.; cannot "
+       L"connect to " +
+           wideRefused + L": Connection refused"},
+      {10, L"", 1006, L"K_CreatePrn() returned 1006 (KOVA_E_PORT_BAD_NAME): Port Open Failed."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(K_CreatePrn(c.kind, c.name.c_str()), c.code);
+    EXPECT_EQ(lastError(), c.text);
+  }
+  K_ClosePrn();
+}
+
 TEST(LastError, SaysWhatDidNotFitAFullBuffer) {
   OwnPrinter own;
   const std::string path = ::testing::TempDir() + "full.kova";
@@ -252,8 +287,11 @@ TEST(Timeouts, AcceptOneToTenMinutesAndReachThePorts) {
     EXPECT_EQ(core::setTimeoutLimits(t.d, c, w), rc) << c << " " << w;
   ASSERT_EQ(core::createPrn(t.d, 0, u"x"), 0);
   EXPECT_EQ(t.d.ports.timeouts().noProgressMs, 250);
+  EXPECT_EQ(t.d.ports.opener().connectTimeoutMs(), 2000);
   EXPECT_EQ(core::setTimeoutLimits(t.d, 100, 900), 0);
   EXPECT_EQ(t.d.ports.timeouts().noProgressMs, 900);
+  ASSERT_EQ(core::createPrn(t.d, 0, u"x"), 0);
+  EXPECT_EQ(t.d.ports.opener().connectTimeoutMs(), 100);
 }
 
 }  // namespace
