@@ -1,0 +1,231 @@
+// The JSON report of a job.
+#include <cstdio>
+
+#include "preview/preview.h"
+
+namespace kova::preview {
+
+namespace {
+
+class Json {
+ public:
+  explicit Json(bool pretty) : pretty_(pretty) {}
+  std::string out;
+
+  void open(char c) {
+    out += c;
+    ++depth_;
+    first_ = true;
+  }
+  void close(char c) {
+    --depth_;
+    if (!first_) newline();
+    out += c;
+    first_ = false;
+  }
+  void key(const char* k) {
+    item();
+    out += jsonString(k);
+    out += pretty_ ? ": " : ":";
+    keyed_ = true;
+  }
+  void item() {
+    if (keyed_) {
+      keyed_ = false;
+      return;
+    }
+    if (!first_) out += ',';
+    newline();
+    first_ = false;
+  }
+  void str(std::string_view s) {
+    item();
+    out += jsonString(s);
+  }
+  void num(uint64_t v) {
+    item();
+    out += std::to_string(v);
+  }
+  void integer(int64_t v) {
+    item();
+    out += std::to_string(v);
+  }
+  void boolean(bool b) {
+    item();
+    out += b ? "true" : "false";
+  }
+  void openItem(char c) {
+    item();
+    open(c);
+  }
+
+ private:
+  void newline() {
+    if (!pretty_) return;
+    out += '\n';
+    out.append(static_cast<size_t>(depth_) * 2, ' ');
+  }
+  bool pretty_;
+  int depth_ = 0;
+  bool first_ = true;
+  bool keyed_ = false;
+};
+
+void notes(Json& j, const char* name, const std::vector<Note>& list) {
+  j.key(name);
+  j.openItem('[');
+  for (const Note& n : list) {
+    j.openItem('{');
+    j.key("offset");
+    j.num(n.offset);
+    j.key("text");
+    j.str(n.text);
+    j.close('}');
+  }
+  j.close(']');
+}
+
+void box(Json& j, const Box& b) {
+  j.key("box");
+  j.openItem('[');
+  j.integer(b.x);
+  j.integer(b.y);
+  j.integer(b.width);
+  j.integer(b.height);
+  j.close(']');
+}
+
+}  // namespace
+
+std::string jsonString(std::string_view bytes) {
+  std::string out = "\"";
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F) {
+      char e[8];
+      std::snprintf(e, sizeof e, "\\u%04x", c);
+      out += e;
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      // Valid UTF-8 stays; any other byte is written as the character of its value.
+      size_t n = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+      bool ok = n > 0 && i + n <= bytes.size();
+      for (size_t k = 1; ok && k < n; ++k)
+        ok = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+      if (ok) {
+        out.append(bytes.substr(i, n));
+        i += n - 1;
+      } else {
+        char e[8];
+        std::snprintf(e, sizeof e, "\\u%04x", c);
+        out += e;
+      }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string jobJson(const JobReport& job, bool pretty) {
+  Json j(pretty);
+  j.open('{');
+  j.key("job");
+  j.integer(job.number);
+  j.key("start");
+  j.num(job.start);
+  j.key("end");
+  j.num(job.end);
+  j.key("complete");
+  j.boolean(job.complete);
+  j.key("labels");
+  j.openItem('[');
+  for (const Label& l : job.labels) {
+    j.openItem('{');
+    j.key("number");
+    j.integer(l.number);
+    j.key("offset");
+    j.num(l.offset);
+    j.key("file");
+    j.str(l.file);
+    j.key("width");
+    j.integer(l.width);
+    j.key("height");
+    j.integer(l.height);
+    j.key("quantity_index");
+    j.integer(l.quantityIndex);
+    j.key("quantity");
+    j.integer(l.quantity);
+    j.key("copies");
+    j.integer(l.copies);
+    j.key("dpi");
+    j.integer(l.dpi);
+    j.key("elements");
+    j.openItem('[');
+    for (const Element& e : l.elements) {
+      j.openItem('{');
+      j.key("kind");
+      j.str(e.kind);
+      j.key("type");
+      j.str(e.type);
+      j.key("data");
+      j.str(e.data);
+      box(j, e.box);
+      j.key("rendering");
+      j.str(e.exact ? "exact" : "approximated");
+      j.key("offset");
+      j.num(e.offset);
+      j.close('}');
+    }
+    j.close(']');
+    notes(j, "warnings", l.warnings);
+    j.close('}');
+  }
+  j.close(']');
+  j.key("downloads");
+  j.openItem('[');
+  for (const Download& d : job.downloads) {
+    j.openItem('{');
+    j.key("offset");
+    j.num(d.offset);
+    j.key("kind");
+    j.str(d.kind);
+    j.key("module");
+    j.str(std::string(1, d.module));
+    j.key("name");
+    j.str(d.name);
+    j.key("format");
+    j.str(d.format);
+    if (d.kind == "graphic") {
+      j.key("width");
+      j.integer(d.width);
+      j.key("height");
+      j.integer(d.height);
+    } else if (d.kind == "font") {
+      j.key("glyphs");
+      j.integer(d.width);
+    }
+    j.key("bytes");
+    j.num(d.bytes);
+    j.close('}');
+  }
+  j.close(']');
+  notes(j, "commands", job.commands);
+  notes(j, "skipped", job.skipped);
+  notes(j, "errors", job.errors);
+  j.key("notes_dropped");
+  j.num(job.dropped_notes);
+  j.close('}');
+  return j.out;
+}
+
+}  // namespace kova::preview
