@@ -883,9 +883,22 @@ void StreamParser::endLabel(uint64_t here) {
       --labels_;
       break;
     }
+    // The report keeps the label without its picture (the callback may take the label).
+    Label summary;
+    summary.job = l.job;
+    summary.number = l.number;
+    summary.quantityIndex = l.quantityIndex;
+    summary.quantity = l.quantity;
+    summary.copies = l.copies;
+    summary.dpi = l.dpi;
+    summary.width = l.width;
+    summary.height = l.height;
+    summary.offset = l.offset;
+    summary.elements = l.elements;
+    summary.warnings = l.warnings;
     if (onLabel_) onLabel_(l);
-    l.picture = kova::Picture{};
-    job_.labels.push_back(std::move(l));
+    summary.file = l.file;
+    job_.labels.push_back(std::move(summary));
   }
   if (differ && label_.quantity > count)
     note(job_.errors, here,
