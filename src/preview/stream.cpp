@@ -483,6 +483,10 @@ StreamParser::Step StreamParser::pending() {
       download_.width = pcx_.width();
       download_.height = pcx_.height();
       download_.bytes = kPcxHeader;
+      // A picture too large is read through (its rows tell where it ends) but not kept.
+      if (pcx_.refused())
+        note(job_.errors, download_.offset,
+             "graphic \"" + printable(download_.name) + "\" refused: " + pcx_.refusal());
       pos_ += kPcxHeader;
       pending_ = Pending::Pcx;
       return Step::Go;
@@ -494,8 +498,6 @@ StreamParser::Step StreamParser::pending() {
       if (pcx_.done()) {
         pending_ = Pending::None;
         if (pcx_.refused()) {
-          note(job_.errors, download_.offset,
-               "graphic \"" + printable(download_.name) + "\" refused: " + pcx_.refusal());
           job_.downloads.push_back(download_);
         } else {
           finishGraphic(std::move(pcx_.picture()), download_.bytes);
