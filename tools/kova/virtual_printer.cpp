@@ -160,7 +160,7 @@ void Server::onJob(Connection& k, preview::JobReport& j) {
   std::string line = "{\"job\":" + std::to_string(k.job) +
                      ",\"connection\":" + std::to_string(k.id) + ",\"file\":\"job-" +
                      std::to_string(k.job) + ".kova\"";
-  if (!j.complete && !k.fault.empty()) line += ",\"fault\":" + preview::jsonString(k.fault);
+  if (k.fd < 0 && !k.fault.empty()) line += ",\"fault\":" + preview::jsonString(k.fault);
   // The stream's own job number follows as "job_in_connection".
   line += ",\"job_in_connection\":" + rest.substr(rest.find(':') + 1);
   std::fprintf(jsonl_, "%s\n", line.c_str());
