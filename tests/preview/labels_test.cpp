@@ -81,8 +81,8 @@ TEST(Forms, RecalledFormDrawsLikeTheSameRecordsInline) {
   };
   const std::string inlineJob = labelJob(records);
   writeFile(dir.file("saved.kova"), inlineJob);
-  const std::wstring saved =
-      std::wstring(dir.file("saved.kova").begin(), dir.file("saved.kova").end());
+  const std::string savedPath = dir.file("saved.kova");
+  const std::wstring saved(savedPath.begin(), savedPath.end());
   const std::string formJob = libraryJob([&] {
     ASSERT_EQ(K_Set_Form(saved.c_str(), L"F1", 2), 0);
     ASSERT_EQ(K_Print_Form(0, 1, 1, 1, 1, L"F1"), 0);
