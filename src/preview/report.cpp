@@ -54,6 +54,24 @@ class Json {
     item();
     out += b ? "true" : "false";
   }
+  void field(const char* k, std::string_view v) {
+    key(k);
+    str(v);
+  }
+  void field(const char* k, const std::string& v) { field(k, std::string_view(v)); }
+  void field(const char* k, const char* v) { field(k, std::string_view(v)); }
+  void field(const char* k, uint64_t v) {
+    key(k);
+    num(v);
+  }
+  void field(const char* k, int v) {
+    key(k);
+    integer(v);
+  }
+  void field(const char* k, bool v) {
+    key(k);
+    boolean(v);
+  }
   void openItem(char c) {
     item();
     open(c);
@@ -76,10 +94,8 @@ void notes(Json& j, const char* name, const std::vector<Note>& list) {
   j.openItem('[');
   for (const Note& n : list) {
     j.openItem('{');
-    j.key("offset");
-    j.num(n.offset);
-    j.key("text");
-    j.str(n.text);
+    j.field("offset", n.offset);
+    j.field("text", n.text);
     j.close('}');
   }
   j.close(']');
@@ -139,51 +155,33 @@ std::string jsonString(std::string_view bytes) {
 std::string jobJson(const JobReport& job, bool pretty) {
   Json j(pretty);
   j.open('{');
-  j.key("job");
-  j.integer(job.number);
-  j.key("start");
-  j.num(job.start);
-  j.key("end");
-  j.num(job.end);
-  j.key("complete");
-  j.boolean(job.complete);
+  j.field("job", job.number);
+  j.field("start", job.start);
+  j.field("end", job.end);
+  j.field("complete", job.complete);
   j.key("labels");
   j.openItem('[');
   for (const Label& l : job.labels) {
     j.openItem('{');
-    j.key("number");
-    j.integer(l.number);
-    j.key("offset");
-    j.num(l.offset);
-    j.key("file");
-    j.str(l.file);
-    j.key("width");
-    j.integer(l.width);
-    j.key("height");
-    j.integer(l.height);
-    j.key("quantity_index");
-    j.integer(l.quantityIndex);
-    j.key("quantity");
-    j.integer(l.quantity);
-    j.key("copies");
-    j.integer(l.copies);
-    j.key("dpi");
-    j.integer(l.dpi);
+    j.field("number", l.number);
+    j.field("offset", l.offset);
+    j.field("file", l.file);
+    j.field("width", l.width);
+    j.field("height", l.height);
+    j.field("quantity_index", l.quantityIndex);
+    j.field("quantity", l.quantity);
+    j.field("copies", l.copies);
+    j.field("dpi", l.dpi);
     j.key("elements");
     j.openItem('[');
     for (const Element& e : l.elements) {
       j.openItem('{');
-      j.key("kind");
-      j.str(e.kind);
-      j.key("type");
-      j.str(e.type);
-      j.key("data");
-      j.str(e.data);
+      j.field("kind", e.kind);
+      j.field("type", e.type);
+      j.field("data", e.data);
       box(j, e.box);
-      j.key("rendering");
-      j.str(e.exact ? "exact" : "approximated");
-      j.key("offset");
-      j.num(e.offset);
+      j.field("rendering", e.exact ? "exact" : "approximated");
+      j.field("offset", e.offset);
       j.close('}');
     }
     j.close(']');
@@ -195,35 +193,25 @@ std::string jobJson(const JobReport& job, bool pretty) {
   j.openItem('[');
   for (const Download& d : job.downloads) {
     j.openItem('{');
-    j.key("offset");
-    j.num(d.offset);
-    j.key("kind");
-    j.str(d.kind);
-    j.key("module");
-    j.str(std::string(1, d.module));
-    j.key("name");
-    j.str(d.name);
-    j.key("format");
-    j.str(d.format);
+    j.field("offset", d.offset);
+    j.field("kind", d.kind);
+    j.field("module", std::string(1, d.module));
+    j.field("name", d.name);
+    j.field("format", d.format);
     if (d.kind == "graphic") {
-      j.key("width");
-      j.integer(d.width);
-      j.key("height");
-      j.integer(d.height);
+      j.field("width", d.width);
+      j.field("height", d.height);
     } else if (d.kind == "font") {
-      j.key("glyphs");
-      j.integer(d.width);
+      j.field("glyphs", d.width);
     }
-    j.key("bytes");
-    j.num(d.bytes);
+    j.field("bytes", d.bytes);
     j.close('}');
   }
   j.close(']');
   notes(j, "commands", job.commands);
   notes(j, "skipped", job.skipped);
   notes(j, "errors", job.errors);
-  j.key("notes_dropped");
-  j.num(job.dropped_notes);
+  j.field("notes_dropped", job.dropped_notes);
   j.close('}');
   return j.out;
 }

@@ -255,6 +255,20 @@ void StreamParser::system(std::string_view c, uint64_t here) {
     return;
   }
   const std::string_view rest = c.substr(1);
+  // Settings without an effect on the picture: their letter and the length of what follows
+  // (digits only where `digits` is set).
+  static constexpr struct {
+    char letter;
+    size_t length;
+    bool digits;
+  } kSettings[] = {{'Q', 0, false}, {'F', 0, false}, {'e', 0, false}, {'r', 0, false},
+                   {'J', 0, false}, {'j', 0, false}, {'f', 3, true},  {'S', 1, false},
+                   {'V', 1, true},  {'O', 4, true}};
+  for (const auto& k : kSettings)
+    if (c[0] == k.letter && rest.size() == k.length && (!k.digits || digitsOnly(rest))) {
+      known();
+      return;
+    }
   switch (c[0]) {
     case 'L':
       if (c.size() != 1) break;
@@ -318,41 +332,6 @@ void StreamParser::system(std::string_view c, uint64_t here) {
         // The soft font just downloaded belongs to module B.
         if (auto it = st_->softFonts.find(lastFont_); it != st_->softFonts.end())
           it->second.module = 'B';
-        known();
-        return;
-      }
-      break;
-    case 'Q':
-    case 'F':
-    case 'e':
-    case 'r':
-    case 'J':
-    case 'j':
-      if (c.size() == 1) {
-        known();
-        return;
-      }
-      break;
-    case 'f':
-      if (rest.size() == 3 && digitsOnly(rest)) {
-        known();
-        return;
-      }
-      break;
-    case 'S':
-      if (rest.size() == 1) {
-        known();
-        return;
-      }
-      break;
-    case 'V':
-      if (rest.size() == 1 && digitsOnly(rest)) {
-        known();
-        return;
-      }
-      break;
-    case 'O':
-      if (rest.size() == 4 && digitsOnly(rest)) {
         known();
         return;
       }
@@ -886,18 +865,9 @@ void StreamParser::endLabel(uint64_t here) {
       break;
     }
     // The report keeps the label without its picture (the callback may take the label).
-    Label summary;
-    summary.job = l.job;
-    summary.number = l.number;
-    summary.quantityIndex = l.quantityIndex;
-    summary.quantity = l.quantity;
-    summary.copies = l.copies;
-    summary.dpi = l.dpi;
-    summary.width = l.width;
-    summary.height = l.height;
-    summary.offset = l.offset;
-    summary.elements = l.elements;
-    summary.warnings = l.warnings;
+    kova::Picture picture = std::move(l.picture);
+    Label summary = l;
+    l.picture = std::move(picture);
     if (onLabel_) onLabel_(l);
     summary.file = l.file;
     job_.labels.push_back(std::move(summary));
