@@ -1,0 +1,298 @@
+#include "preview/render.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "preview/draw.h"
+#include "preview/elements.h"
+#include "preview/records.h"
+#include "preview/serial.h"
+
+namespace kova::preview {
+
+namespace {
+
+struct Pen {
+  bool exclusive = false;
+  bool mirror = false;
+  int dotW = 1, dotH = 1;
+  int columnOffset = 0;  // dots
+};
+
+struct Definition {
+  std::string text;  // name and text, as the line holds them between its quotes
+  int step = 0;
+};
+
+class Renderer {
+ public:
+  Renderer(PrinterState& s, const LabelProgram& p, int index, Label& out)
+      : state_(s), program_(p), index_(index), out_(out) {}
+
+  void items(const std::vector<Item>& list, int depth);
+
+ private:
+  void note(const Item& item, const std::string& text) {
+    out_.warnings.push_back({item.offset, text});
+  }
+  void record(const Item& item);
+  std::string resolve(const std::string& data, const Item& item);
+  void place(Drawn& d, const Record& r, const Item& item);
+
+  PrinterState& state_;
+  const LabelProgram& program_;
+  int index_;
+  Label& out_;
+  Pen pen_;
+  std::vector<Definition> definitions_;
+};
+
+bool parseDotSize(const std::string& t, int& w, int& h) {
+  // "D" and two digits; longer values split in the middle.
+  const std::string v = t.substr(1);
+  if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return false;
+  if (v.size() == 1) {
+    w = h = v[0] - '0';
+  } else {
+    const size_t half = v.size() / 2;
+    w = std::stoi(v.substr(0, half));
+    h = std::stoi(v.substr(half));
+  }
+  return w > 0 && h > 0 && w <= 99 && h <= 99;
+}
+
+void Renderer::items(const std::vector<Item>& list, int depth) {
+  for (const Item& item : list) {
+    switch (item.kind) {
+      case Item::Kind::Mode:
+        pen_.exclusive = item.text == "A1";
+        break;
+      case Item::Kind::Mirror:
+        pen_.mirror = !pen_.mirror;
+        break;
+      case Item::Kind::DotSize: {
+        int w = 1, h = 1;
+        if (parseDotSize(item.text, w, h)) {
+          pen_.dotW = w;
+          pen_.dotH = h;
+        } else {
+          note(item, "dot size line \"" + item.text + "\" not understood; 1 x 1 kept");
+        }
+        break;
+      }
+      case Item::Kind::ColumnOffset: {
+        int v = 0;
+        std::from_chars(item.text.data() + 1, item.text.data() + item.text.size(), v);
+        pen_.columnOffset = state_.dots(v, program_.unit);
+        break;
+      }
+      case Item::Kind::Definition: {
+        Definition d;
+        const size_t close = item.text.rfind('"');
+        if (close == 0 || close == std::string::npos) {
+          note(item, "field definition without its closing quote");
+          break;
+        }
+        d.text = item.text.substr(1, close - 1);
+        const std::string step = item.text.substr(close + 1);
+        if (!step.empty())
+          std::from_chars(step.data() + (step[0] == '+'), step.data() + step.size(), d.step);
+        definitions_.push_back(d);
+        break;
+      }
+      case Item::Kind::Recall: {
+        const std::string name = item.text.substr(1);
+        const StoredForm* f = state_.form(name);
+        if (!f) {
+          note(item, "form \"" + name + "\" is not stored");
+        } else if (depth >= state_.limits.form_depth) {
+          note(item, "form \"" + name + "\" recalled too deeply; not drawn");
+        } else {
+          items(f->items, depth + 1);
+        }
+        break;
+      }
+      case Item::Kind::Record:
+        record(item);
+        break;
+    }
+  }
+}
+
+// References to defined fields ("@" and a name) become the field's text.
+std::string Renderer::resolve(const std::string& data, const Item& item) {
+  std::string d = data;
+  if (d.size() >= 2 && d[0] == '\x02' && d[1] == 'T') {
+    note(item, "printer command in the data (STX T) drawn as its text");
+    d = d.substr(2);
+  }
+  const size_t at = d.rfind('@');
+  if (at == std::string::npos) return d;
+  const std::string name = d.substr(at + 1);
+  for (auto it = definitions_.rbegin(); it != definitions_.rend(); ++it) {
+    if (name.empty() || it->text.compare(0, name.size(), name) != 0) continue;
+    std::string text = it->text.substr(name.size());
+    if (it->step)
+      text = stepped(text, it->step > 0 ? '+' : '-', it->step > 0 ? it->step : -it->step, index_,
+                     nullptr);
+    return d.substr(0, at) + text;
+  }
+  return d;
+}
+
+void Renderer::place(Drawn& d, const Record& r, const Item& item) {
+  const int W = out_.picture.width, H = out_.picture.height;
+  kova::Picture pic = kova::rotated(d.picture, r.rotation);
+  const int w0 = d.picture.width, h0 = d.picture.height;
+  const int ax = state_.dots(r.col, program_.unit) + pen_.columnOffset;
+  const int rowDots = state_.dots(r.row, program_.unit);
+  const int edge = state_.profile.origin == Origin::BottomLeft ? H - rowDots : rowDots;
+  int x = ax, y = edge - h0;
+  switch (r.rotation) {
+    case 2:
+      x = ax - h0;
+      y = edge - w0;
+      break;
+    case 3:
+      x = ax - w0;
+      y = edge;
+      break;
+    case 4:
+      x = ax;
+      y = edge;
+      break;
+    default:
+      break;
+  }
+  if (pen_.mirror) {
+    x = W - (x + pic.width);
+    pic = mirrored(pic);
+  }
+  compose(out_.picture, pic, x, y, pen_.exclusive);
+  d.element.box = {x, y, pic.width, pic.height};
+  d.element.offset = item.offset;
+  if (x < 0 || y < 0 || x + pic.width > W || y + pic.height > H)
+    note(item, d.element.kind + " reaches outside the label and is cut off");
+  for (const std::string& w : d.warnings) note(item, w);
+  out_.elements.push_back(std::move(d.element));
+}
+
+void Renderer::record(const Item& item) {
+  Record r;
+  std::string why;
+  if (!parseRecord(item.text, r, &why)) {
+    note(item, why + "; record skipped");
+    return;
+  }
+  std::vector<std::string> stepWarnings;
+  const std::string data = resolve(applySteps(r.data, item.steps, index_, &stepWarnings), item);
+  DrawContext c{state_, pen_.dotW, pen_.dotH};
+  Drawn d;
+  d.warnings = stepWarnings;
+  bool ok = false;
+  switch (r.type) {
+    case Record::Type::Text:
+      ok = drawText(c, r, data, d, &why);
+      break;
+    case Record::Type::Barcode:
+      ok = drawBarcode(c, r, data, d, &why);
+      break;
+    case Record::Type::Line:
+    case Record::Type::Box: {
+      const int w = state_.dots(r.w, program_.unit), h = state_.dots(r.h, program_.unit);
+      d.element.kind = r.type == Record::Type::Line ? "line" : "box";
+      d.element.data = r.type == Record::Type::Line
+                           ? std::to_string(r.w) + " x " + std::to_string(r.h)
+                           : std::to_string(r.w) + " x " + std::to_string(r.h) + ", frames " +
+                                 std::to_string(r.t1) + " and " + std::to_string(r.t2);
+      if (w <= 0 || h <= 0) {
+        note(item, d.element.kind + " of no size; nothing drawn");
+        return;
+      }
+      if (!fits(state_, w, h, &why)) break;
+      d.picture.reset(w, h);
+      if (r.type == Record::Type::Line) {
+        d.picture.fill(0, 0, w, h);
+      } else {
+        // The first thickness is that of the top and bottom sides, the second that of the
+        // left and right sides.
+        const int tb = state_.dots(r.t1, program_.unit), lr = state_.dots(r.t2, program_.unit);
+        d.picture.fill(0, 0, w, tb);
+        d.picture.fill(0, h - tb, w, h);
+        d.picture.fill(0, 0, lr, h);
+        d.picture.fill(w - lr, 0, w, h);
+      }
+      ok = true;
+      break;
+    }
+    case Record::Type::Graphic: {
+      d.element.kind = "graphic";
+      d.element.type = data;
+      d.element.data = data;
+      const StoredGraphic* g = state_.graphic(data);
+      if (!g) {
+        why = "graphic \"" + data + "\" is not stored";
+        break;
+      }
+      const int sx = std::max(r.hmul, 1) * pen_.dotW, sy = std::max(r.vmul, 1) * pen_.dotH;
+      if (!fits(state_, int64_t{g->picture.width} * sx, int64_t{g->picture.height} * sy, &why))
+        break;
+      d.picture = scaled(g->picture, sx, sy);
+      ok = true;
+      break;
+    }
+    default:
+      ok = drawSymbol(c, r, data, d, &why);
+      break;
+  }
+  if (!ok) {
+    note(item, why.empty() ? "record not drawn" : why);
+    return;
+  }
+  place(d, r, item);
+}
+
+bool differ(const PrinterState& state, const std::vector<Item>& items, int depth) {
+  for (const Item& item : items) {
+    if (!item.steps.empty()) return true;
+    if (item.kind == Item::Kind::Definition) {
+      const size_t close = item.text.rfind('"');
+      if (close != std::string::npos && close + 1 < item.text.size() &&
+          item.text.substr(close + 1) != "0")
+        return true;
+    }
+    if (item.kind == Item::Kind::Recall && depth < state.limits.form_depth)
+      if (const StoredForm* f = state.form(item.text.substr(1));
+          f && differ(state, f->items, depth + 1))
+        return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool labelsDiffer(const PrinterState& state, const LabelProgram& program) {
+  return differ(state, program.items, 0);
+}
+
+bool renderLabel(PrinterState& state, const LabelProgram& program, int index, Label& out,
+                 std::string* error) {
+  const int64_t w = program.width, h = program.length;
+  if (w <= 0 || h <= 0 || w > (1 << 20) || h > (1 << 20) ||
+      static_cast<uint64_t>(w * h) > state.limits.label_pixels) {
+    if (error)
+      *error = "label of " + std::to_string(w) + " x " + std::to_string(h) +
+               " dots is larger than the preview draws";
+    return false;
+  }
+  out.picture.reset(static_cast<int>(w), static_cast<int>(h));
+  out.dpi = state.profile.dpi;
+  out.width = static_cast<int>(w);
+  out.height = static_cast<int>(h);
+  out.quantityIndex = index;
+  Renderer r(state, program, index, out);
+  r.items(program.items, 0);
+  return true;
+}
+
+}  // namespace kova::preview
