@@ -4,22 +4,17 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "kova/kova.h"
 #include "support/escape.h"
+#include "support/files.h"
 
 namespace kova {
 namespace {
 
 using test::escaped;
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::readFile;
 
 class SharedLibrary : public ::testing::Test {
  protected:

@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "core/connection.h"
+#include "core/job.h"
 #include "elements/barcode.h"
 #include "elements/text.h"
-#include "label_fixture.h"
 #include "settings/label_format.h"
+#include "support/label_job.h"
 
 namespace kova {
 namespace {
 
-using test::LabelTest;
+using LabelTest = test::LabelJob;
 
 TEST_F(LabelTest, LinesAndBoxes) {
   ASSERT_EQ(elements::drawBox(d, 'N', 10, 20, 300, 200, 5, 5), 0);
@@ -37,9 +39,7 @@ TEST_F(LabelTest, LineAndBoxRefusals) {
   EXPECT_EQ(elements::drawBox(d, 'N', 0, 0, 0, 0, 10000, 0), 2081);
   EXPECT_EQ(elements::drawBox(d, 'X', 0, 0, 0, -5, 0, 0), 2081);
   EXPECT_EQ(elements::drawBox(d, 'M', 0, 0, 0, 0, 0, 0), 2082);
-  test::Messages m;
-  m.attach(d);
-  d.debug_dialog = 1;
+  test::Messages& m = showMessages();
   EXPECT_EQ(elements::drawLine(d, 'b', 0, 0, 0, 0), 2142);
   EXPECT_EQ(elements::drawBox(d, 'N', 0, 0, 0, 0, -1, 0), 2081);
   ASSERT_EQ(m.shown.size(), 2u);
@@ -62,9 +62,7 @@ TEST_F(LabelTest, FullCommandBufferRefusesTheNextRecordAndKeepsTheEarlierOnes) {
   records += "121100000200010AB\r\n";
   ASSERT_EQ(d.command_buf.len(), 29999u);
 
-  test::Messages m;
-  m.attach(d);
-  d.debug_dialog = 1;
+  test::Messages& m = showMessages();
   EXPECT_EQ(elements::prnText(d, 0, 0, 1, 1, 0, 1, 1, 'N', 0, u""), 3081);
   EXPECT_EQ(elements::prnTextMorvell(d, 0, 0, 1, 1, 0, 1, 1, 'N', 0, u"", 0, u"", u"", 0, 0), 3081);
   EXPECT_EQ(elements::prnBarcode(d, 0, 0, 1, 'A', 1, 1, 1, 'N', 0, u""), 3081);

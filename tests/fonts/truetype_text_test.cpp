@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/checks.h"
-#include "graphics/graphics_support.h"
 #include "kova/kova.h"
+#include "support/files.h"
+#include "support/label_job.h"
+#include "support/pictures.h"
 
 namespace kova::test {
 namespace {
@@ -84,7 +86,7 @@ std::vector<Download> downloads(const std::string& job) {
 // The images decoded by Pillow, in order. Pillow takes the bytes of a line from the width
 // (raised to an even number) instead of the header, so each file it reads has its x max
 // widened to cover all bytes of a line; the decoded rows are cut back to the image's width.
-std::vector<Decoded> decodeAll(const std::vector<std::string>& images) {
+std::vector<DecodedPicture> decodeAll(const std::vector<std::string>& images) {
   TempDir dir;
   std::vector<std::string> paths;
   for (size_t i = 0; i < images.size(); ++i) {
@@ -95,7 +97,7 @@ std::vector<Decoded> decodeAll(const std::vector<std::string>& images) {
     paths.push_back(dir.file("image" + std::to_string(i) + ".pcx"));
     writeFile(paths.back(), widened);
   }
-  std::vector<Decoded> out = pilDecode(paths);
+  std::vector<DecodedPicture> out = pilDecode(paths);
   for (size_t i = 0; i < out.size() && i < images.size(); ++i) {
     out[i].width = word(images[i], 8) - word(images[i], 4) + 1;
     for (std::string& row : out[i].rows) row.resize(static_cast<size_t>(out[i].width));
@@ -120,11 +122,11 @@ fonts::RendererArgs renderer(int height, int rotation = 1) {
   return a;
 }
 
-class TrueTypeText : public OpenDriver {
+class TrueTypeText : public LabelJob {
  protected:
   void SetUp() override {
     if (!havePil()) GTEST_SKIP() << "python3-pil is not installed";
-    OpenDriver::SetUp();
+    LabelJob::SetUp();
   }
   std::vector<std::string> picture(std::u16string_view text, const fonts::RendererArgs& a) {
     Driver other;
@@ -140,7 +142,7 @@ TEST_F(TrueTypeText, BoxIsStretchedOntoItsCanvasAndPlacedAtItsCorner) {
   ASSERT_EQ(fonts::prnTextTrueTypeMvel2(d, 100, 50, 400, 130, -40, 0, kFace, 1, 400, 0, 0, 0, 1,
                                         "TT", u"Box", 1, 0, 0, 0),
             0);
-  const std::string job = printedJob();
+  const std::string job = printedBytes();
   const std::vector<Download> all = downloads(job);
   ASSERT_EQ(all.size(), 1u);
   const std::string& pcx = all[0].pcx;
@@ -163,7 +165,7 @@ TEST_F(TrueTypeText, BoxIsStretchedOntoItsCanvasAndPlacedAtItsCorner) {
   const int sw = static_cast<int>(up[0].size()), sh = static_cast<int>(up.size());
   ASSERT_LT(sw, 300);
   ASSERT_LT(sh, 80);
-  const std::vector<Decoded> decoded = decodeAll({pcx});
+  const std::vector<DecodedPicture> decoded = decodeAll({pcx});
   ASSERT_EQ(decoded.size(), 1u);
   ASSERT_EQ(decoded[0].width, 300);
   ASSERT_EQ(decoded[0].height, 80);
@@ -178,10 +180,10 @@ TEST_F(TrueTypeText, BoxShrinkingKeepsEveryStroke) {
   // A picture squeezed to a third of its width still has ink in every column band of the text.
   ASSERT_EQ(fonts::On_Text_TrueType_Box(d, 0, 0, 40, 10, renderer(-40), "S", nullptr, u"IIII", 2),
             0);
-  const std::vector<Download> all = downloads(printedJob());
+  const std::vector<Download> all = downloads(printedBytes());
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].module, 'B');
-  const std::vector<Decoded> decoded = decodeAll({all[0].pcx});
+  const std::vector<DecodedPicture> decoded = decodeAll({all[0].pcx});
   ASSERT_EQ(decoded.size(), 1u);
   ASSERT_EQ(decoded[0].width, 40);
   int inkColumns = 0;
@@ -198,7 +200,7 @@ TEST_F(TrueTypeText, TwoCallsInOneLabelDownloadTheirOwnPictures) {
             0);
   ASSERT_EQ(fonts::prnTextTrueTypeUni(d, 30, 40, -32, kFace, 1, 400, 0, 0, 0, "T2", u"Two", 0, 2),
             0);
-  const std::string job = printedJob();
+  const std::string job = printedBytes();
   const std::vector<Download> all = downloads(job);
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].module, 'A');
@@ -207,7 +209,7 @@ TEST_F(TrueTypeText, TwoCallsInOneLabelDownloadTheirOwnPictures) {
   EXPECT_EQ(all[1].name, "T2");
   EXPECT_NE(job.find("\x02L\r\nD11\r\n1Y1100000200010T1\r\n1Y1100000400030T2\r\n^01\r\n"),
             std::string::npos);
-  const std::vector<Decoded> decoded = decodeAll({all[0].pcx, all[1].pcx});
+  const std::vector<DecodedPicture> decoded = decodeAll({all[0].pcx, all[1].pcx});
   ASSERT_EQ(decoded.size(), 2u);
   EXPECT_EQ(decoded[0].rows, picture(u"One", renderer(-32)));
   EXPECT_EQ(decoded[1].rows, picture(u"Two", renderer(-32)));
@@ -244,7 +246,7 @@ TEST_F(TrueTypeText, AnsiFormRendersTheCodePageText) {
     ASSERT_EQ(c.call(d, c.text), 0);
     const std::vector<Download> all = downloads(std::string(d.send_buf.view()));
     ASSERT_EQ(all.size(), 1u);
-    const std::vector<Decoded> decoded = decodeAll({all[0].pcx});
+    const std::vector<DecodedPicture> decoded = decodeAll({all[0].pcx});
     ASSERT_EQ(decoded.size(), 1u);
     EXPECT_EQ(decoded[0].rows, picture(c.looksLike, renderer(-30)));
   }
@@ -273,16 +275,14 @@ TEST_F(TrueTypeText, AnsiFormInOtherCodePages) {
     ASSERT_EQ(fonts::prnTextTrueType(d, 0, 0, -30, kFace, 1, 400, 0, 0, 0, "G", c.text, 1), 0);
     const std::vector<Download> all = downloads(std::string(d.send_buf.view()));
     ASSERT_EQ(all.size(), 1u);
-    const std::vector<Decoded> decoded = decodeAll({all[0].pcx});
+    const std::vector<DecodedPicture> decoded = decodeAll({all[0].pcx});
     ASSERT_EQ(decoded.size(), 1u);
     EXPECT_EQ(decoded[0].rows, picture(c.looksLike, renderer(-30)));
   }
 }
 
 TEST_F(TrueTypeText, RefusedCallsGive2421AndAppendNothing) {
-  Messages messages;
-  messages.attach(d);
-  d.debug_dialog = 1;
+  showMessages();
   using fonts::On_Text_TrueType;
   using fonts::On_Text_TrueType_Box;
   const fonts::RendererArgs a = renderer(-30);
@@ -324,7 +324,7 @@ TEST_F(TrueTypeText, RefusedCallsGive2421AndAppendNothing) {
     EXPECT_EQ(m.caption, L"On_Text_TrueType()");
     EXPECT_EQ(m.style, 48);
   }
-  EXPECT_EQ(escaped(printedJob()), escaped("\x02Q\r\n\x02L\r\nD11\r\n^01\r\nQ0001\r\nE\r\n"));
+  EXPECT_EQ(printed(), escaped("\x02Q\r\n\x02L\r\nD11\r\n^01\r\nQ0001\r\nE\r\n"));
 }
 
 TEST_F(TrueTypeText, FullCommandBufferSendsNoDownload) {
@@ -376,7 +376,7 @@ TEST(TrueTypeTextExports, SlotsAndRotations) {
   ASSERT_EQ(all.size(), 9u);
   std::vector<std::string> images;
   for (const Download& dl : all) images.push_back(dl.pcx);
-  const std::vector<Decoded> decoded = decodeAll(images);
+  const std::vector<DecodedPicture> decoded = decodeAll(images);
   ASSERT_EQ(decoded.size(), 9u);
 
   auto expected = [](const char16_t* t, fonts::RendererArgs a) {

@@ -4,8 +4,10 @@
 
 #include <string>
 
-#include "graphics_support.h"
 #include "kova/kova.h"
+#include "support/files.h"
+#include "support/label_job.h"
+#include "support/pictures.h"
 
 namespace kova::test {
 namespace {

@@ -11,15 +11,17 @@
 #include "elements/chinese_font.h"
 #include "elements/elements_state.h"
 #include "graphics/context.h"
-#include "graphics_support.h"
+#include "support/files.h"
+#include "support/label_job.h"
+#include "support/pictures.h"
 
 namespace kova::test {
 namespace {
 
-struct Shapes : OpenDriver {
+struct Shapes : LabelJob {
   TempDir dir;
   void SetUp() override {
-    OpenDriver::SetUp();
+    LabelJob::SetUp();
     ASSERT_EQ(graphics::setBMPSave(d, 1, u16(dir.file("copy.bmp")).c_str()), 0);
   }
   std::vector<std::string> drawn() { return monoBmpRows(readFile(dir.file("copy.bmp"))); }

@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/connection.h"
 #include "elements/lines.h"
-#include "job_fixture.h"
+#include "support/label_job.h"
 
 namespace kova {
 namespace {
 
-using test::JobTest;
+using JobTest = test::LabelJob;
 
 TEST_F(JobTest, FormatLinesInCallOrder) {
   ASSERT_EQ(settings::setDarkness(d, 0), 0);
@@ -26,9 +27,7 @@ TEST_F(JobTest, FormatLinesInCallOrder) {
 }
 
 TEST_F(JobTest, FormatRefusalsWriteNothing) {
-  test::Messages m;
-  m.attach(d);
-  d.debug_dialog = 1;
+  test::Messages& m = showMessages();
   EXPECT_EQ(settings::setDarkness(d, 21), 2481);
   EXPECT_EQ(settings::setDarkness(d, -1), 2481);
   EXPECT_EQ(settings::setSpeed(d, 'X'), 2641);
