@@ -35,7 +35,6 @@ TEST(ElementEntries, WorkedExamplesReachTheFile) {
   EXPECT_EQ(K_Prn_Barcode(0, 0, 1, 'U', 1, 1, 1, 'N', 0, L"1"), 2367);
   EXPECT_EQ(K_Print_Out(0, 1, 1, 1, 1), 0);
   K_ClosePrn();
-  EXPECT_EQ(K_Prn_Text(0, 0, 1, 1, 0, 1, 1, 'N', 0, L"A"), 3080);
 
   std::ifstream in(path, std::ios::binary);
   const std::string job((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

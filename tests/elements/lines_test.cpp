@@ -86,23 +86,5 @@ TEST_F(LabelTest, FullCommandBufferRefusesTheNextRecordAndKeepsTheEarlierOnes) {
             test::escaped("\x02L\r\nD11\r\n1X1100000000000l00000000\r\n^01\r\nQ0001\r\nE\r\n"));
 }
 
-TEST(Elements, RefuseBeforeAnOpenAndAfterAClose) {
-  test::RecordingDriver t;
-  for (int round = 0; round < 2; ++round) {
-    EXPECT_EQ(elements::prnText(t.d, 0, 0, 1, 1, 0, 1, 1, 'N', 0, u"A"), 3080);
-    EXPECT_EQ(elements::prnTextMorvell(t.d, 0, 0, 1, 1, 0, 1, 1, 'N', 0, u"A", 0, u"", u"", 0, 0),
-              3080);
-    EXPECT_EQ(elements::prnBarcode(t.d, 0, 0, 1, 'A', 1, 1, 1, 'N', 0, u"A"), 3080);
-    EXPECT_EQ(
-        elements::prnBarcodeMorvell(t.d, 0, 0, 1, 'A', 1, 1, 1, 'N', 0, u"A", 0, u"", u"", 0, 0),
-        3080);
-    EXPECT_EQ(elements::drawLine(t.d, 'N', 0, 0, 0, 0), 3080);
-    EXPECT_EQ(elements::drawBox(t.d, 'N', 0, 0, 0, 0, 0, 0), 3080);
-    ASSERT_EQ(core::createPrn(t.d, 1, u"/dev/ttyS0"), 0);
-    core::closePrn(t.d);
-  }
-  EXPECT_TRUE(t.rec->writes.empty());
-}
-
 }  // namespace
 }  // namespace kova

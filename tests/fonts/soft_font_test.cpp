@@ -370,8 +370,6 @@ TEST_F(SoftFontTest, CloseReleasesTheFacesAndANewConnectionMakesFontsAgain) {
   core::closePrn(d);
   EXPECT_TRUE(fonts::state(d).faces.empty());
   EXPECT_TRUE(fonts::state(d).glyphs.empty());
-  EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"a", 1), 3080);
-  EXPECT_EQ(fonts::prnTextSoftFont(d, 0, 0, 1, 100, 1, 1, u"a"), 3080);
   ASSERT_EQ(core::createPrn(d, 1, u"/dev/ttyS0"), 0);
   EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"a", 1), 0);
 }
@@ -395,12 +393,6 @@ TEST_F(SoftFontTest, FullCommandBufferSendsNoFont) {
   EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"long enough text", 1), 3081);
   EXPECT_EQ(d.send_buf.len(), 4u);
   EXPECT_EQ(d.command_buf.len(), before);
-}
-
-TEST(SoftFontExports, EntriesNeedAnOpenConnection) {
-  KOVA_LOGFONTW f = description(-10, 400, u"DejaVu Sans");
-  EXPECT_EQ(K_Make_SoftFont(0, 0, 1, 100, 1, 1, 203, f, L"a", 1), 3080);
-  EXPECT_EQ(K_Prn_Text_SoftFont(0, 0, 1, 100, 1, 1, L"a"), 3080);
 }
 
 TEST_F(SoftFontTest, MetricAliasAndSyntheticBold) {

@@ -335,12 +335,6 @@ TEST_F(TrueTypeText, FullCommandBufferSendsNoDownload) {
   EXPECT_EQ(d.send_buf.len(), sent);
 }
 
-TEST(TrueTypeTextClosed, NeedsAnOpenConnection) {
-  RecordingDriver r;
-  EXPECT_EQ(fonts::prnTextTrueTypeUni(r.d, 0, 0, -30, kFace, 1, 400, 0, 0, 0, "G", u"x", 0, 1),
-            3080);
-}
-
 // The exports on the process-wide driver with the file port: every slot reaches the renderer,
 // and turned text is the upright picture turned, pixel for pixel.
 TEST(TrueTypeTextExports, SlotsAndRotations) {

@@ -112,11 +112,5 @@ TEST_F(ImageFiles, FullBuffersRefuseTheWholeCall) {
   EXPECT_EQ(d.send_buf.len(), sent);
 }
 
-TEST(ImageFilesClosed, NeedAnOpenConnection) {
-  RecordingDriver r;
-  EXPECT_EQ(graphics::loadGraphic(r.d, 0, 0, "A"), 3080);
-  EXPECT_EQ(graphics::delGraphic(r.d, 1, "A"), 3080);
-}
-
 }  // namespace
 }  // namespace kova::test

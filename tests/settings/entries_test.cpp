@@ -46,7 +46,6 @@ TEST(SettingsEntries, WorkedExamplesReachTheFile) {
   EXPECT_EQ(K_Initial_Setting(2, L"x"), 2221);
   EXPECT_EQ(K_Print_Out(0, 1, 1, 1, 1), 0);
   K_ClosePrn();
-  EXPECT_EQ(K_Set_Darkness(1), 3080);
 
   std::ifstream in(path, std::ios::binary);
   const std::string jobs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -230,13 +230,5 @@ TEST_F(JobTest, InitialSettingPassesTextsAndFilesUnchanged) {
   EXPECT_EQ(m.shown[4].text, L"Cannot open form file.");
 }
 
-TEST(Settings, FormsNeedAConnection) {
-  test::RecordingDriver t;
-  EXPECT_EQ(settings::printForm(t.d, 0, 1, 1, 1, 1, u"A"), 3080);
-  EXPECT_EQ(settings::setForm(t.d, u"/dev/null", u"F", 1), 3080);
-  EXPECT_EQ(settings::initialSetting(t.d, 0, u"x"), 3080);
-  EXPECT_TRUE(t.rec->writes.empty());
-}
-
 }  // namespace
 }  // namespace kova

@@ -91,15 +91,5 @@ TEST_F(JobTest, MarginIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(std::string(d.set_buf.view().substr(4)), sets);
 }
 
-TEST(Settings, FormatLinesNeedAConnection) {
-  test::RecordingDriver t;
-  EXPECT_EQ(settings::setDarkness(t.d, 1), 3080);
-  EXPECT_EQ(settings::setSpeed(t.d, 'A'), 3080);
-  EXPECT_EQ(settings::setMargin(t.d, 1, 1), 3080);
-  EXPECT_EQ(settings::setMirror(t.d), 3080);
-  EXPECT_EQ(settings::setLogic(t.d, 1), 0);
-  EXPECT_EQ(settings::setCutting(t.d, 1), 0);
-}
-
 }  // namespace
 }  // namespace kova

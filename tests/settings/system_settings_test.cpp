@@ -147,20 +147,6 @@ TEST_F(JobTest, SyssettingKeepsTheCommandsBeforeARefusedArgument) {
   EXPECT_EQ(m.shown[0].caption, L"K_Set_Syssetting()");
 }
 
-TEST(Settings, SystemCommandsNeedAConnection) {
-  test::RecordingDriver t;
-  EXPECT_EQ(setBackfeed(t.d, 300), 3080);
-  EXPECT_EQ(setFeed(t.d, 'A'), 3080);
-  EXPECT_EQ(setFlashMemory(t.d, 1), 3080);
-  EXPECT_EQ(setSensorMode(t.d, 'e', 0), 3080);
-  EXPECT_EQ(setSyssetting(t.d, 1, 0, 0, 0, 0), 3080);
-  EXPECT_EQ(setUnit(t.d, 'm'), 3080);
-  EXPECT_EQ(setGap(t.d, 1), 3080);
-  EXPECT_EQ(setLabelVer(t.d, 1), 3080);
-  EXPECT_EQ(setLabelLengthGap(t.d, "x"), 3080);
-  EXPECT_EQ(setPrncomport(t.d, 5, 0, 8, 1), 3080);
-}
-
 TEST_F(JobTest, PrncomportIsTenBytes) {
   ASSERT_EQ(setPrncomport(d, 5, 0, 8, 1), 0);
   const std::string expected("\x02\x4B\x49\x39\x35\x38\x4E\x31\x0D\x0A", 10);

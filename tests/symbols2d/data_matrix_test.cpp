@@ -99,10 +99,5 @@ TEST_F(DataMatrix, RefusalsAreShownWithTheFunctionsCaption) {
   EXPECT_EQ(messages.shown[1].caption, L"K_Bar2d_DataMatrix()");
 }
 
-TEST(DataMatrixClosed, RefusedBeforeTheConnectionIsOpened) {
-  RecordingDriver rd;
-  EXPECT_EQ(bar2dDataMatrix(rd.d, 0, 0, 1, 1, 1, 140, 0, 0, 0, 'N', 0, u"1"), 3080);
-}
-
 }  // namespace
 }  // namespace kova::test

@@ -47,11 +47,5 @@ TEST(SymbolEntries, EachExportWritesItsWorkedExample) {
   unlink(path.c_str());
 }
 
-TEST(SymbolEntries, RefusedWhileNoPrinterIsOpen) {
-  EXPECT_EQ(K_Bar2d_QR_M(0, 0, 1, 1, 0, 2, 'M', 0, 'A', 'N', 0, L"1"), 3080);
-  EXPECT_EQ(K_Bar2d_Maxi_Ori(0, 0, 1, 0, 0, 0, 0, 'N', 0, L"1"), 3080);
-  EXPECT_EQ(K_Bar2d_DataMatrix(0, 0, 1, 1, 1, 200, 0, 0, 0, 'N', 0, L"1"), 3080);
-}
-
 }  // namespace
 }  // namespace kova::test

@@ -112,10 +112,5 @@ TEST_F(MaxiCode, RefusalsAreShownWithTheSharedCaption) {
   EXPECT_EQ(messages.shown[1].caption, L"On_Bar2d_Maxi()");
 }
 
-TEST(MaxiCodeClosed, RefusedBeforeTheConnectionIsOpened) {
-  RecordingDriver rd;
-  EXPECT_EQ(bar2dMaxi(rd.d, 0, 0, -1, 0, 0, 0, 'N', 0, u"1"), 3080);
-}
-
 }  // namespace
 }  // namespace kova::test

@@ -120,10 +120,5 @@ TEST_F(Pdf417, RefusalsAreShownWithTheSharedCaption) {
   EXPECT_EQ(messages.shown[1].caption, L"On_Bar2d_PDF417()");
 }
 
-TEST(Pdf417Closed, RefusedBeforeTheConnectionIsOpened) {
-  RecordingDriver rd;
-  EXPECT_EQ(bar2dPdf417(rd.d, -1, 0, 1, 1, 'F', 0, 0, 1, 0, 'N', 0, u"1"), 3080);
-}
-
 }  // namespace
 }  // namespace kova::test

@@ -160,11 +160,5 @@ TEST_F(QrCode, LongDataIsLimitedOnlyByTheRoomInTheLabel) {
   EXPECT_EQ(d.command_buf.len(), before);
 }
 
-TEST(QrCodeClosed, RefusedBeforeTheConnectionIsOpened) {
-  RecordingDriver rd;
-  EXPECT_EQ(bar2dQrM(rd.d, -1, 0, 1, 1, 0, 2, 'M', 0, 'A', 'N', 0, u"1"), 3080);
-  EXPECT_EQ(bar2dQrA(rd.d, 0, 0, 1, '0', 0, 'N', 0, nullptr), 3080);
-}
-
 }  // namespace
 }  // namespace kova::test

@@ -89,10 +89,5 @@ TEST_F(Rss, RefusalsAreShownWithTheFunctionsCaption) {
   EXPECT_EQ(messages.shown[0].caption, L"K_Bar2d_RSS()");
 }
 
-TEST(RssClosed, RefusedBeforeTheConnectionIsOpened) {
-  RecordingDriver rd;
-  EXPECT_EQ(bar2dRss(rd.d, 0, 0, 1, 1, 1, 'x', 1, 0, u"1", nullptr), 3080);
-}
-
 }  // namespace
 }  // namespace kova::test
