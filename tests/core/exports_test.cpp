@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,11 +90,20 @@ TEST_F(SharedLibrary, LegacyNamesAreTheSameFunctions) {
                             {"Set_Syssetting", "K_Set_Syssetting"},
                             {"Set_Unit", "K_Set_Unit"},
                             {"Initial_Setting", "K_Initial_Setting"}};
-  EXPECT_EQ(std::size(pairs), 28u);
+  std::set<std::pair<std::string, std::string>> checked;
   for (auto& p : pairs) {
     ASSERT_NE(dlsym(lib, p[1]), nullptr) << p[1];
     EXPECT_EQ(dlsym(lib, p[0]), dlsym(lib, p[1])) << p[0];
+    checked.emplace(p[0], p[1]);
   }
+  // These are all the older names of the export list, and no other.
+  std::set<std::pair<std::string, std::string>> listed;
+  std::istringstream list(readFile(KOVA_PROJECT_DIR "/src/api/exports.txt"));
+  const std::regex older(R"(^\s*(\w+)\s*=\s*(\w+)\s*(#.*)?$)");
+  std::smatch match;
+  for (std::string line; std::getline(list, line);)
+    if (std::regex_match(line, match, older)) listed.emplace(match[1], match[2]);
+  EXPECT_EQ(checked, listed);
   EXPECT_EQ(dlsym(lib, "On_WriteToBuffer"), nullptr);
 }
 
