@@ -1,5 +1,4 @@
 // The exported functions of the shared library, called as a host calls them.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "kova/kova.h"
 #include "support/escape.h"
 #include "support/files.h"
+#include "support/shared_library.h"
 
 namespace kova {
 namespace {
@@ -22,35 +22,16 @@ namespace {
 using test::escaped;
 using test::readFile;
 
-class SharedLibrary : public ::testing::Test {
- protected:
-  void SetUp() override {
-    lib = dlopen(KOVA_SHARED_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(lib, nullptr) << dlerror();
-  }
-  void TearDown() override {
-    if (lib) dlclose(lib);
-  }
-  template <typename Fn>
-  Fn fn(const char* name) {
-    return reinterpret_cast<Fn>(symbol(name));
-  }
-  void* symbol(const char* name) {
-    void* p = dlsym(lib, name);
-    EXPECT_NE(p, nullptr) << name;
-    return p;
-  }
-  void* lib = nullptr;
-};
+using test::SharedLibrary;
 
 TEST_F(SharedLibrary, WorkedExampleThroughTheFilePort) {
   const std::string path = "/tmp/kova-exports-" + std::to_string(getpid()) + ".kova";
   const std::wstring wpath(path.begin(), path.end());
-  auto createPrn = fn<int (*)(int, const wchar_t*)>("K_CreatePrn");
-  auto setDarkness = fn<int (*)(int)>("K_Set_Darkness");
-  auto printOut = fn<int (*)(int, int, int, int, int)>("K_Print_Out");
-  auto legacyPrintOut = fn<int (*)(int, int, int, int, int)>("Print_Out");
-  auto closePrn = fn<void (*)()>("K_ClosePrn");
+  auto createPrn = KOVA_EXPORTED(K_CreatePrn);
+  auto setDarkness = KOVA_EXPORTED(K_Set_Darkness);
+  auto printOut = KOVA_EXPORTED(K_Print_Out);
+  auto legacyPrintOut = KOVA_EXPORTED(Print_Out);
+  auto closePrn = KOVA_EXPORTED(K_ClosePrn);
   ASSERT_EQ(createPrn(0, wpath.c_str()), 0);
   ASSERT_EQ(setDarkness(12), 0);
   ASSERT_EQ(printOut(7, 1, 1, 1, 1), 0);
@@ -107,9 +88,6 @@ TEST_F(SharedLibrary, LegacyNamesAreTheSameFunctions) {
   EXPECT_EQ(dlsym(lib, "On_WriteToBuffer"), nullptr);
 }
 
-// An exported function of the library, with the type the public header gives it.
-#define EXPORTED(name) reinterpret_cast<decltype(&name)>(symbol(#name))
-
 // Every exported function that needs an open connection, called before the first open and after
 // a close: it returns 3080 and shows "The printer is not opened." with its own caption; a function
 // without a result refuses the same way and returns nothing. The arguments are valid where the
@@ -120,13 +98,13 @@ TEST_F(SharedLibrary, EveryFunctionThatNeedsAConnectionRefusesWithoutOne) {
     int style;
   };
   std::vector<Shown> shown;
-  EXPORTED(K_Set_MessageHandler)
+  KOVA_EXPORTED(K_Set_MessageHandler)
   (
       [](const wchar_t* text, const wchar_t* caption, int style, void* user) {
         static_cast<std::vector<Shown>*>(user)->push_back({text, caption, style});
       },
       &shown);
-  ASSERT_EQ(EXPORTED(K_Set_DebugDialog)(1), 0);
+  ASSERT_EQ(KOVA_EXPORTED(K_Set_DebugDialog)(1), 0);
 
   constexpr int kNoResult = -1;
   struct Row {
@@ -134,14 +112,14 @@ TEST_F(SharedLibrary, EveryFunctionThatNeedsAConnectionRefusesWithoutOne) {
     const wchar_t* caption;
     std::function<int()> run;
   };
-#define ROW(caption, name, ...)                                                      \
-  Row {                                                                              \
-#name "(" #__VA_ARGS__ ")", caption, [&] { return EXPORTED(name)(__VA_ARGS__); } \
+#define ROW(caption, name, ...)                                                           \
+  Row {                                                                                   \
+#name "(" #__VA_ARGS__ ")", caption, [&] { return KOVA_EXPORTED(name)(__VA_ARGS__); } \
   }
 #define VOID_ROW(caption, name)            \
   Row {                                    \
 #name "()", caption, [&] {               \
-      EXPORTED(name)();                      \
+      KOVA_EXPORTED(name)();                      \
       return kNoResult;                      \
     } \
   }
@@ -257,27 +235,25 @@ TEST_F(SharedLibrary, EveryFunctionThatNeedsAConnectionRefusesWithoutOne) {
       EXPECT_EQ(shown[0].caption, row.caption) << row.call;
       EXPECT_EQ(shown[0].style, 48) << row.call;
     }
-    ASSERT_EQ(EXPORTED(K_CreatePrn)(0, wpath.c_str()), 0);
-    EXPORTED(K_ClosePrn)();
+    ASSERT_EQ(KOVA_EXPORTED(K_CreatePrn)(0, wpath.c_str()), 0);
+    KOVA_EXPORTED(K_ClosePrn)();
   }
   // The refused calls left nothing behind for a later connection.
-  ASSERT_EQ(EXPORTED(K_CreatePrn)(0, wpath.c_str()), 0);
-  ASSERT_EQ(EXPORTED(K_Print_Out)(0, 1, 1, 1, 1), 0);
-  EXPORTED(K_ClosePrn)();
+  ASSERT_EQ(KOVA_EXPORTED(K_CreatePrn)(0, wpath.c_str()), 0);
+  ASSERT_EQ(KOVA_EXPORTED(K_Print_Out)(0, 1, 1, 1, 1), 0);
+  KOVA_EXPORTED(K_ClosePrn)();
   EXPECT_EQ(escaped(readFile(path)), escaped("\x02Q\r\n\x02L\r\nD11\r\n^01\r\nQ0001\r\nE\r\n"));
   unlink(path.c_str());
-  EXPORTED(K_Set_DebugDialog)(0);
-  EXPORTED(K_Set_MessageHandler)(nullptr, nullptr);
+  KOVA_EXPORTED(K_Set_DebugDialog)(0);
+  KOVA_EXPORTED(K_Set_MessageHandler)(nullptr, nullptr);
 }
 
 TEST_F(SharedLibrary, NullTextsAndTheVersion) {
-  EXPECT_EQ(EXPORTED(K_CreatePrn)(0, nullptr), 1006);
-  EXPORTED(K_ClosePrn)();
-  EXPECT_EQ(std::wstring(EXPORTED(K_Get_DLL_Version)(0)), L"Version: 4.03 QZ");
-  EXPECT_EQ(EXPORTED(K_Get_DLL_Version)(7), nullptr);
+  EXPECT_EQ(KOVA_EXPORTED(K_CreatePrn)(0, nullptr), 1006);
+  KOVA_EXPORTED(K_ClosePrn)();
+  EXPECT_EQ(std::wstring(KOVA_EXPORTED(K_Get_DLL_Version)(0)), L"Version: 4.03 QZ");
+  EXPECT_EQ(KOVA_EXPORTED(K_Get_DLL_Version)(7), nullptr);
 }
-
-#undef EXPORTED
 
 }  // namespace
 }  // namespace kova
