@@ -1,22 +1,27 @@
 #include "platform/open_failure.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kova::platform {
 
 namespace {
 
-thread_local std::string t_reason;
+// A plain array: a thread-local object with a destructor would keep the library from being
+// unloaded by a host that loaded it.
+thread_local char t_reason[512];
 
 }  // namespace
 
 void noteOpenFailure(std::string reason) {
-  t_reason = std::move(reason);
+  const size_t n = std::min(reason.size(), sizeof t_reason - 1);
+  std::memcpy(t_reason, reason.data(), n);
+  t_reason[n] = '\0';
 }
 
 std::string takeOpenFailure() {
-  std::string out = std::move(t_reason);
-  t_reason.clear();
+  std::string out(t_reason);
+  t_reason[0] = '\0';
   return out;
 }
 

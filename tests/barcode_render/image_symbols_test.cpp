@@ -14,6 +14,7 @@
 #include "platform/user_folder.h"
 #include "support/decoder.h"
 #include "support/escape.h"
+#include "support/label_job.h"
 
 namespace kova {
 namespace {
@@ -41,13 +42,12 @@ std::vector<test::Decoded> decodeBmp(const std::string& bmp) {
   return found;
 }
 
-class ImageSymbols : public ::testing::Test {
+class ImageSymbols : public test::LabelJob {
  protected:
   void SetUp() override {
     KOVA_REQUIRE_DECODER();
-    ASSERT_EQ(core::createPrn(t.d, 0, u"p"), 0);
+    LabelJob::SetUp();
   }
-  RecordingDriver t;
 };
 
 TEST_F(ImageSymbols, Pdf417ReachesThePrinterAsADecodablePicture) {

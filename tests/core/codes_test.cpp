@@ -5,21 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
-#include <sstream>
 #include <string>
+
+#include "support/files.h"
 
 namespace {
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using kova::test::readFile;
 
 const std::filesystem::path kProject = KOVA_PROJECT_DIR;
 
@@ -37,7 +32,7 @@ TEST(Codes, EveryCodeAndNameIsListedOnce) {
 }
 
 TEST(Codes, PublicNamesOfTheHeaderEqualTheList) {
-  const std::string header = readFile(kProject / "include/kova/kova.h");
+  const std::string header = readFile((kProject / "include/kova/kova.h").string());
   std::map<std::string, int> declared;
   const std::regex define(R"(#define KOVA_E_(\w+) (\d+))");
   for (auto it = std::sregex_iterator(header.begin(), header.end(), define);
@@ -50,12 +45,12 @@ TEST(Codes, PublicNamesOfTheHeaderEqualTheList) {
 }
 
 TEST(Codes, EveryConstantOfTheListIsReported) {
-  const std::string list = readFile(kProject / "src/codes/codes.h");
+  const std::string list = readFile((kProject / "src/codes/codes.h").string());
   std::string code;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(kProject / "src")) {
     if (!entry.is_regular_file() || entry.path().filename() == "codes.h") continue;
     const auto ext = entry.path().extension();
-    if (ext == ".cpp" || ext == ".h") code += readFile(entry.path());
+    if (ext == ".cpp" || ext == ".h") code += readFile(entry.path().string());
   }
   const std::regex constant(R"(inline constexpr Failure (k\w+)(\[\d+\])? =)");
   // Codes whose causes cannot happen here (brushes, pens and a 44-byte header cannot fail to be

@@ -47,10 +47,6 @@ std::vector<Fn> functions() {
          return core::printOutMorvell(d, 0, a[0], a[1], a[2], 1, 1, 1, nullptr, 0);
        },
        {2321, 3080, 3081}},
-      {"clearMemoryEx",
-       1,
-       [](Driver& d, const int* a) { return core::clearMemoryEx(d, a[0]); },
-       {3080}},
       {"setPrncomportPC",
        7,
        [](Driver& d, const int* a) {
@@ -69,14 +65,6 @@ std::vector<Fn> functions() {
        1,
        [](Driver& d, const int* a) { return core::setCodePage(d, a[0]); },
        {3082}},
-      {"getDllVersionA",
-       1,
-       [](Driver& d, const int* a) { return core::getDllVersionA(d, a[0]) == 0 ? 1 : 0; },
-       {1}},
-      {"getDllVersion",
-       1,
-       [](Driver& d, const int* a) { return core::getDllVersion(d, a[0]) ? 0 : 1; },
-       {1}},
   };
 }
 
@@ -96,10 +84,9 @@ TEST(Sweep, BoundaryValuesInEveryArgument) {
           const std::string send(t.d.send_buf.view());
           const std::string set(t.d.set_buf.view());
           int rc = fn.call(t.d, args);
-          if (fn.name == std::string("clearMemoryEx") && rc == v) continue;
           EXPECT_TRUE(rc == 0 || fn.codes.count(rc))
               << fn.name << " argument " << pos << " = " << v << " gave " << rc;
-          if (rc != 0 && rc != 1) {
+          if (rc != 0) {
             EXPECT_EQ(t.d.send_buf.view(), send) << fn.name << " " << pos << " " << v;
             EXPECT_EQ(t.d.set_buf.view(), set) << fn.name << " " << pos << " " << v;
           }
@@ -110,14 +97,51 @@ TEST(Sweep, BoundaryValuesInEveryArgument) {
   }
 }
 
+// The functions whose every result is known from the argument alone.
+TEST(Sweep, ExactResultsOfEveryValue) {
+  for (bool open : {true, false}) {
+    RecordingDriver t;
+    test::Messages m;
+    m.attach(t.d);
+    if (open) {
+      ASSERT_EQ(core::createPrn(t.d, 0, u"p"), 0);
+    }
+    for (int v : kValues) {
+      const bool zeroOrOne = v == 0 || v == 1;
+      // Modules 0 to 2 queue their command; another value is refused with itself.
+      const std::string send(t.d.send_buf.view());
+      const int cleared = core::clearMemoryEx(t.d, v);
+      if (!open) {
+        EXPECT_EQ(cleared, 3080) << v;
+      } else if (v >= 0 && v <= 2) {
+        EXPECT_EQ(cleared, 0) << v;
+      } else {
+        EXPECT_EQ(cleared, v);
+        EXPECT_EQ(t.d.send_buf.view(), send) << v;
+      }
+      // The version answers only 0 and 1, open or not.
+      EXPECT_EQ(core::getDllVersionA(t.d, v), zeroOrOne ? 403 : 0) << v;
+      const wchar_t* text = core::getDllVersion(t.d, v);
+      if (zeroOrOne) {
+        ASSERT_NE(text, nullptr) << v;
+        EXPECT_EQ(std::wstring(text), L"Version: 4.03 QZ");
+      } else {
+        EXPECT_EQ(text, nullptr) << v;
+      }
+    }
+  }
+}
+
 TEST(Sweep, OpeningWithEveryKindAndStrangeNames) {
   const char16_t lone[] = {0xFFFF, 0xD800, 0};
   const char16_t* names[] = {nullptr, u"", u"x", lone, u"a:b:c:d", u"[::1]:0"};
   for (int kind : kValues) {
     for (const char16_t* name : names) {
       RecordingDriver t;
+      // The recording port opens every name; only the selection is judged.
+      const bool accepted = (kind >= 0 && kind <= 6) || (kind >= 10 && kind <= 13);
       int rc = core::createPrn(t.d, kind, name);
-      EXPECT_TRUE(rc == 0 || rc == 2041) << kind;
+      EXPECT_EQ(rc, accepted ? 0 : 2041) << kind;
       rc = core::createPort(t.d, kind, kind, name);
       EXPECT_EQ(rc, 0) << kind;
       core::closePrn(t.d);

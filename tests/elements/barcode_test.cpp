@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "core/session.h"
-#include "label_fixture.h"
+#include "support/label_job.h"
 
 namespace kova {
 namespace {
 
-using test::LabelTest;
+using LabelTest = test::LabelJob;
 
 TEST_F(LabelTest, BarcodeWorkedExamples) {
   ASSERT_EQ(elements::prnBarcode(d, 100, 50, 1, 'E', 2, 5, 100, 'N', 0, u"12345"), 0);

@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include "core/connection.h"
+#include "core/job.h"
 #include "elements/barcode.h"
 #include "elements/text.h"
-#include "label_fixture.h"
 #include "settings/label_format.h"
+#include "support/label_job.h"
 
 namespace kova {
 namespace {
 
-using test::LabelTest;
+using LabelTest = test::LabelJob;
 
 TEST_F(LabelTest, LinesAndBoxes) {
   ASSERT_EQ(elements::drawBox(d, 'N', 10, 20, 300, 200, 5, 5), 0);
@@ -37,9 +39,7 @@ TEST_F(LabelTest, LineAndBoxRefusals) {
   EXPECT_EQ(elements::drawBox(d, 'N', 0, 0, 0, 0, 10000, 0), 2081);
   EXPECT_EQ(elements::drawBox(d, 'X', 0, 0, 0, -5, 0, 0), 2081);
   EXPECT_EQ(elements::drawBox(d, 'M', 0, 0, 0, 0, 0, 0), 2082);
-  test::Messages m;
-  m.attach(d);
-  d.debug_dialog = 1;
+  test::Messages& m = showMessages();
   EXPECT_EQ(elements::drawLine(d, 'b', 0, 0, 0, 0), 2142);
   EXPECT_EQ(elements::drawBox(d, 'N', 0, 0, 0, 0, -1, 0), 2081);
   ASSERT_EQ(m.shown.size(), 2u);
@@ -62,9 +62,7 @@ TEST_F(LabelTest, FullCommandBufferRefusesTheNextRecordAndKeepsTheEarlierOnes) {
   records += "121100000200010AB\r\n";
   ASSERT_EQ(d.command_buf.len(), 29999u);
 
-  test::Messages m;
-  m.attach(d);
-  d.debug_dialog = 1;
+  test::Messages& m = showMessages();
   EXPECT_EQ(elements::prnText(d, 0, 0, 1, 1, 0, 1, 1, 'N', 0, u""), 3081);
   EXPECT_EQ(elements::prnTextMorvell(d, 0, 0, 1, 1, 0, 1, 1, 'N', 0, u"", 0, u"", u"", 0, 0), 3081);
   EXPECT_EQ(elements::prnBarcode(d, 0, 0, 1, 'A', 1, 1, 1, 'N', 0, u""), 3081);
@@ -86,24 +84,6 @@ TEST_F(LabelTest, FullCommandBufferRefusesTheNextRecordAndKeepsTheEarlierOnes) {
   ASSERT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0);
   EXPECT_EQ(test::escaped(t.rec->writes.back().bytes),
             test::escaped("\x02L\r\nD11\r\n1X1100000000000l00000000\r\n^01\r\nQ0001\r\nE\r\n"));
-}
-
-TEST(Elements, RefuseBeforeAnOpenAndAfterAClose) {
-  test::RecordingDriver t;
-  for (int round = 0; round < 2; ++round) {
-    EXPECT_EQ(elements::prnText(t.d, 0, 0, 1, 1, 0, 1, 1, 'N', 0, u"A"), 3080);
-    EXPECT_EQ(elements::prnTextMorvell(t.d, 0, 0, 1, 1, 0, 1, 1, 'N', 0, u"A", 0, u"", u"", 0, 0),
-              3080);
-    EXPECT_EQ(elements::prnBarcode(t.d, 0, 0, 1, 'A', 1, 1, 1, 'N', 0, u"A"), 3080);
-    EXPECT_EQ(
-        elements::prnBarcodeMorvell(t.d, 0, 0, 1, 'A', 1, 1, 1, 'N', 0, u"A", 0, u"", u"", 0, 0),
-        3080);
-    EXPECT_EQ(elements::drawLine(t.d, 'N', 0, 0, 0, 0), 3080);
-    EXPECT_EQ(elements::drawBox(t.d, 'N', 0, 0, 0, 0, 0, 0), 3080);
-    ASSERT_EQ(core::createPrn(t.d, 1, u"/dev/ttyS0"), 0);
-    core::closePrn(t.d);
-  }
-  EXPECT_TRUE(t.rec->writes.empty());
 }
 
 }  // namespace

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core/session.h"
-#include "label_fixture.h"
+#include "support/label_job.h"
 
 namespace kova {
 namespace {
 
-using test::LabelTest;
+using LabelTest = test::LabelJob;
 
 struct TextCase {
   int x, y, rotation, font, size, hmul, vmul;
@@ -115,9 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{0, 0, 1, 1, 0, 1, 1, 'E', 0, u"A", 2384}));
 
 TEST_F(LabelTest, TextRefusalIsShownWithItsCaption) {
-  test::Messages m;
-  m.attach(d);
-  d.debug_dialog = 1;
+  test::Messages& m = showMessages();
   EXPECT_EQ(elements::prnText(d, 0, 0, 1, 1, 0, 1, 1, 'A', 0, u"x"), 2382);
   EXPECT_EQ(elements::prnTextMorvell(d, 0, 0, 9, 1, 0, 1, 1, 'N', 0, u"x", 0, u"", u"", 0, 0),
             2381);

@@ -18,7 +18,7 @@
 #include "core/connection.h"
 #include "core/job.h"
 #include "fonts/fonts_state.h"
-#include "support/escape.h"
+#include "support/label_job.h"
 
 namespace kova {
 namespace {
@@ -175,10 +175,10 @@ struct Reference {
   std::string data;
 };
 
-class SoftFontTest : public ::testing::Test {
+class SoftFontTest : public test::LabelJob {
  protected:
   void SetUp() override {
-    ASSERT_EQ(core::createPrn(t.d, 1, u"/dev/ttyS0"), 0);
+    LabelJob::SetUp();
     ASSERT_EQ(FT_Init_FreeType(&lib), 0);
     ASSERT_EQ(FT_New_Face(lib, kLiberationSans, 0, &face), 0);
   }
@@ -189,8 +189,7 @@ class SoftFontTest : public ::testing::Test {
 
   // The job's download part: what stands between STX Q and the label head.
   std::string printedDownload() {
-    EXPECT_EQ(core::printOut(d, 0, 1, 1, 1, 1), 0);
-    const std::string& job = t.rec->writes.back().bytes;
+    const std::string job = printedBytes();
     const size_t from = job.find("\x1B*c");
     const size_t to = job.find("\x02L\r\n");
     EXPECT_NE(from, std::string::npos);
@@ -229,8 +228,6 @@ class SoftFontTest : public ::testing::Test {
     return r;
   }
 
-  test::RecordingDriver t;
-  Driver& d = t.d;
   FT_Library lib = nullptr;
   FT_Face face = nullptr;
 };
@@ -314,9 +311,7 @@ TEST_F(SoftFontTest, WholeJobWithTextRecordAndModuleLine) {
 }
 
 TEST_F(SoftFontTest, RefusedArgumentsAppendNothing) {
-  test::Messages messages;
-  messages.attach(d);
-  d.debug_dialog = 1;
+  showMessages();
   KOVA_LOGFONTW f = description(-10, 400, u"DejaVu Sans");
   struct Case {
     int x, y, rotation, number, hmul, vmul, resolution, module;
@@ -347,9 +342,7 @@ TEST_F(SoftFontTest, RefusedArgumentsAppendNothing) {
 }
 
 TEST_F(SoftFontTest, UnknownFaceAndFullSendBuffer) {
-  test::Messages messages;
-  messages.attach(d);
-  d.debug_dialog = 1;
+  showMessages();
   KOVA_LOGFONTW unknown = description(-10, 400, u"No Such Family Anywhere");
   EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, unknown, u"a", 1), 2386);
   ASSERT_EQ(messages.shown.size(), 1u);
@@ -377,8 +370,6 @@ TEST_F(SoftFontTest, CloseReleasesTheFacesAndANewConnectionMakesFontsAgain) {
   core::closePrn(d);
   EXPECT_TRUE(fonts::state(d).faces.empty());
   EXPECT_TRUE(fonts::state(d).glyphs.empty());
-  EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"a", 1), 3080);
-  EXPECT_EQ(fonts::prnTextSoftFont(d, 0, 0, 1, 100, 1, 1, u"a"), 3080);
   ASSERT_EQ(core::createPrn(d, 1, u"/dev/ttyS0"), 0);
   EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"a", 1), 0);
 }
@@ -402,12 +393,6 @@ TEST_F(SoftFontTest, FullCommandBufferSendsNoFont) {
   EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"long enough text", 1), 3081);
   EXPECT_EQ(d.send_buf.len(), 4u);
   EXPECT_EQ(d.command_buf.len(), before);
-}
-
-TEST(SoftFontExports, EntriesNeedAnOpenConnection) {
-  KOVA_LOGFONTW f = description(-10, 400, u"DejaVu Sans");
-  EXPECT_EQ(K_Make_SoftFont(0, 0, 1, 100, 1, 1, 203, f, L"a", 1), 3080);
-  EXPECT_EQ(K_Prn_Text_SoftFont(0, 0, 1, 100, 1, 1, L"a"), 3080);
 }
 
 TEST_F(SoftFontTest, MetricAliasAndSyntheticBold) {

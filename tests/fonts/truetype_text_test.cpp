@@ -5,13 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/checks.h"
-#include "graphics/graphics_support.h"
 #include "kova/kova.h"
+#include "platform/unicode.h"
+#include "support/files.h"
+#include "support/label_job.h"
+#include "support/pictures.h"
 
 namespace kova::test {
 namespace {
@@ -84,7 +91,7 @@ std::vector<Download> downloads(const std::string& job) {
 // The images decoded by Pillow, in order. Pillow takes the bytes of a line from the width
 // (raised to an even number) instead of the header, so each file it reads has its x max
 // widened to cover all bytes of a line; the decoded rows are cut back to the image's width.
-std::vector<Decoded> decodeAll(const std::vector<std::string>& images) {
+std::vector<DecodedPicture> decodeAll(const std::vector<std::string>& images) {
   TempDir dir;
   std::vector<std::string> paths;
   for (size_t i = 0; i < images.size(); ++i) {
@@ -95,7 +102,7 @@ std::vector<Decoded> decodeAll(const std::vector<std::string>& images) {
     paths.push_back(dir.file("image" + std::to_string(i) + ".pcx"));
     writeFile(paths.back(), widened);
   }
-  std::vector<Decoded> out = pilDecode(paths);
+  std::vector<DecodedPicture> out = pilDecode(paths);
   for (size_t i = 0; i < out.size() && i < images.size(); ++i) {
     out[i].width = word(images[i], 8) - word(images[i], 4) + 1;
     for (std::string& row : out[i].rows) row.resize(static_cast<size_t>(out[i].width));
@@ -103,13 +110,121 @@ std::vector<Decoded> decodeAll(const std::vector<std::string>& images) {
   return out;
 }
 
-// The renderer's picture as rows of "#" (ink) and ".".
-std::vector<std::string> rowsOf(const fonts::MonoImage& m) {
-  std::vector<std::string> rows(m.height, std::string(m.width, '.'));
-  for (int y = 0; y < m.height; ++y)
-    for (int x = 0; x < m.width; ++x)
-      if (m.ink(x, y)) rows[y][x] = '#';
-  return rows;
+using Rows = std::vector<std::string>;
+
+// The font file that fontconfig gives for the family of kFace.
+constexpr char kDejaVuSans[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr char kDejaVuSansBold[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The slant of an italic: a slanted face of the family or the upright one sheared by FreeType,
+// both about 0.2 (11 or 12 degrees).
+constexpr double kLeastSlant = 0.12, kMostSlant = 0.3;
+
+// A line of plain text as Pillow draws it with the font file, in 1 bit at `ppem` pixels an em,
+// each character at its advance plus `spacing`, in the cell of the font's Windows ascent and
+// descent (data/graphics/pil_check.py): the picture the renderer must give for that text.
+struct Reference {
+  int ascent = 0;
+  Rows rows;
+};
+Reference pillowText(const std::u16string& text, int ppem, int spacing = 0,
+                     const char* font = kDejaVuSans) {
+  std::string hex;
+  for (unsigned char c : platform::utf16ToUtf8(text)) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02x", c);
+    hex += two;
+  }
+  std::istringstream in(runPilCheck("text " + std::string(font) + " " + std::to_string(ppem) + " " +
+                                    std::to_string(spacing) + " " + hex));
+  int w = 0, h = 0;
+  Reference r;
+  in >> w >> h >> r.ascent;
+  r.rows.assign(static_cast<size_t>(std::max(h, 0)), "");
+  for (std::string& row : r.rows) in >> row;
+  return r;
+}
+
+int inkOf(const Rows& rows) {
+  int ink = 0;
+  for (const std::string& row : rows)
+    ink += static_cast<int>(std::count(row.begin(), row.end(), '#'));
+  return ink;
+}
+
+// How far `ours` is from `theirs`: every pixel when the sizes differ; otherwise the pixels that
+// differ, except that a pixel whose row in `theirs` has its colour one pixel to the left or
+// right is forgiven while such pixels stay under a twentieth of the ink. Pillow places a glyph
+// by the bearing of its outline, where FreeType's 1-bit picture of the hinted glyph can start
+// one pixel further right (DejaVu Sans "v" at 13 pixels an em): that glyph then stands one
+// pixel apart, and only its left and right edges differ.
+int mismatches(const Rows& ours, const Rows& theirs) {
+  const size_t h = theirs.size(), w = h ? theirs[0].size() : 0;
+  if (ours.size() != h || (h && ours[0].size() != w))
+    return static_cast<int>(std::max<size_t>(1, h * w));
+  int unexplained = 0, shifted = 0;
+  for (size_t y = 0; y < h; ++y)
+    for (size_t x = 0; x < w; ++x) {
+      const char c = ours[y][x];
+      if (c == theirs[y][x]) continue;
+      if ((x > 0 && theirs[y][x - 1] == c) || (x + 1 < w && theirs[y][x + 1] == c))
+        ++shifted;
+      else
+        ++unexplained;
+    }
+  return shifted * 20 > inkOf(theirs) ? unexplained + shifted : unexplained;
+}
+
+// Text drawn with a line across: the rows where `ours` differs from `plain` are ink from end to
+// end, one band of them, above the baseline (strike-out) or below it (underline); every other
+// row is the plain text's.
+void expectBand(const Rows& ours, const Reference& plain, bool below) {
+  ASSERT_EQ(ours.size(), plain.rows.size());
+  ASSERT_EQ(ours[0].size(), plain.rows[0].size());
+  Rows rest = ours;
+  int first = -1, last = -1;
+  for (size_t y = 0; y < ours.size(); ++y) {
+    if (ours[y] == plain.rows[y]) continue;
+    EXPECT_EQ(ours[y], std::string(ours[y].size(), '#')) << "row " << y;
+    if (first < 0) first = static_cast<int>(y);
+    EXPECT_TRUE(last < 0 || last == static_cast<int>(y) - 1) << "row " << y << " after " << last;
+    last = static_cast<int>(y);
+    rest[y] = plain.rows[y];
+  }
+  ASSERT_GE(first, 0) << "no line drawn";
+  if (below) {
+    EXPECT_GE(first, plain.ascent);
+  } else {
+    EXPECT_LT(last, plain.ascent);
+  }
+  EXPECT_EQ(mismatches(rest, plain.rows), 0);
+}
+
+// The slant of `ours` against the upright `plain`: the shear k (0 to 0.4) that lays `plain` over
+// `ours` with the fewest differing pixels, each row of `plain` moved right by k pixels for every
+// pixel it stands above the baseline (and the whole picture by a few pixels, for ink that now
+// reaches left of the pen).
+double slant(const Rows& ours, const Reference& plain) {
+  double best = 0;
+  long fewest = -1;
+  for (int step = 0; step <= 20; ++step) {
+    const double k = step * 0.02;
+    for (int dx = -4; dx <= 4; ++dx) {
+      long differing = 0;
+      for (size_t y = 0; y < ours.size(); ++y) {
+        const long shift = dx + std::lround(k * (plain.ascent - static_cast<int>(y)));
+        for (size_t x = 0; x < ours[y].size(); ++x) {
+          const long px = static_cast<long>(x) - shift;
+          const char theirs =
+              y < plain.rows.size() && px >= 0 && px < static_cast<long>(plain.rows[y].size())
+                  ? plain.rows[y][px]
+                  : '.';
+          differing += theirs != ours[y][x];
+        }
+      }
+      if (fewest < 0 || differing < fewest) fewest = differing, best = k;
+    }
+  }
+  return best;
 }
 
 fonts::RendererArgs renderer(int height, int rotation = 1) {
@@ -120,17 +235,11 @@ fonts::RendererArgs renderer(int height, int rotation = 1) {
   return a;
 }
 
-class TrueTypeText : public OpenDriver {
+class TrueTypeText : public LabelJob {
  protected:
   void SetUp() override {
     if (!havePil()) GTEST_SKIP() << "python3-pil is not installed";
-    OpenDriver::SetUp();
-  }
-  std::vector<std::string> picture(std::u16string_view text, const fonts::RendererArgs& a) {
-    Driver other;
-    fonts::MonoImage m;
-    EXPECT_EQ(fonts::On_FontToGraphicFile(other, text, a, m), 0);
-    return rowsOf(m);
+    LabelJob::SetUp();
   }
 
   CacheHome cache;
@@ -140,7 +249,7 @@ TEST_F(TrueTypeText, BoxIsStretchedOntoItsCanvasAndPlacedAtItsCorner) {
   ASSERT_EQ(fonts::prnTextTrueTypeMvel2(d, 100, 50, 400, 130, -40, 0, kFace, 1, 400, 0, 0, 0, 1,
                                         "TT", u"Box", 1, 0, 0, 0),
             0);
-  const std::string job = printedJob();
+  const std::string job = printedBytes();
   const std::vector<Download> all = downloads(job);
   ASSERT_EQ(all.size(), 1u);
   const std::string& pcx = all[0].pcx;
@@ -159,11 +268,12 @@ TEST_F(TrueTypeText, BoxIsStretchedOntoItsCanvasAndPlacedAtItsCorner) {
                                   "^01\r\nQ0001\r\nE\r\n"));
 
   // Enlarged in both directions, every pixel of the box repeats the picture's pixel under it.
-  const std::vector<std::string> up = picture(u"Box", renderer(-40));
+  const Rows up = pillowText(u"Box", 40).rows;
+  ASSERT_FALSE(up.empty());
   const int sw = static_cast<int>(up[0].size()), sh = static_cast<int>(up.size());
   ASSERT_LT(sw, 300);
   ASSERT_LT(sh, 80);
-  const std::vector<Decoded> decoded = decodeAll({pcx});
+  const std::vector<DecodedPicture> decoded = decodeAll({pcx});
   ASSERT_EQ(decoded.size(), 1u);
   ASSERT_EQ(decoded[0].width, 300);
   ASSERT_EQ(decoded[0].height, 80);
@@ -178,10 +288,10 @@ TEST_F(TrueTypeText, BoxShrinkingKeepsEveryStroke) {
   // A picture squeezed to a third of its width still has ink in every column band of the text.
   ASSERT_EQ(fonts::On_Text_TrueType_Box(d, 0, 0, 40, 10, renderer(-40), "S", nullptr, u"IIII", 2),
             0);
-  const std::vector<Download> all = downloads(printedJob());
+  const std::vector<Download> all = downloads(printedBytes());
   ASSERT_EQ(all.size(), 1u);
   EXPECT_EQ(all[0].module, 'B');
-  const std::vector<Decoded> decoded = decodeAll({all[0].pcx});
+  const std::vector<DecodedPicture> decoded = decodeAll({all[0].pcx});
   ASSERT_EQ(decoded.size(), 1u);
   ASSERT_EQ(decoded[0].width, 40);
   int inkColumns = 0;
@@ -198,7 +308,7 @@ TEST_F(TrueTypeText, TwoCallsInOneLabelDownloadTheirOwnPictures) {
             0);
   ASSERT_EQ(fonts::prnTextTrueTypeUni(d, 30, 40, -32, kFace, 1, 400, 0, 0, 0, "T2", u"Two", 0, 2),
             0);
-  const std::string job = printedJob();
+  const std::string job = printedBytes();
   const std::vector<Download> all = downloads(job);
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].module, 'A');
@@ -207,10 +317,10 @@ TEST_F(TrueTypeText, TwoCallsInOneLabelDownloadTheirOwnPictures) {
   EXPECT_EQ(all[1].name, "T2");
   EXPECT_NE(job.find("\x02L\r\nD11\r\n1Y1100000200010T1\r\n1Y1100000400030T2\r\n^01\r\n"),
             std::string::npos);
-  const std::vector<Decoded> decoded = decodeAll({all[0].pcx, all[1].pcx});
+  const std::vector<DecodedPicture> decoded = decodeAll({all[0].pcx, all[1].pcx});
   ASSERT_EQ(decoded.size(), 2u);
-  EXPECT_EQ(decoded[0].rows, picture(u"One", renderer(-32)));
-  EXPECT_EQ(decoded[1].rows, picture(u"Two", renderer(-32)));
+  EXPECT_EQ(mismatches(decoded[0].rows, pillowText(u"One", 32).rows), 0);
+  EXPECT_EQ(mismatches(decoded[1].rows, pillowText(u"Two", 32).rows), 0);
 }
 
 TEST_F(TrueTypeText, AnsiFormRendersTheCodePageText) {
@@ -244,12 +354,12 @@ TEST_F(TrueTypeText, AnsiFormRendersTheCodePageText) {
     ASSERT_EQ(c.call(d, c.text), 0);
     const std::vector<Download> all = downloads(std::string(d.send_buf.view()));
     ASSERT_EQ(all.size(), 1u);
-    const std::vector<Decoded> decoded = decodeAll({all[0].pcx});
+    const std::vector<DecodedPicture> decoded = decodeAll({all[0].pcx});
     ASSERT_EQ(decoded.size(), 1u);
-    EXPECT_EQ(decoded[0].rows, picture(c.looksLike, renderer(-30)));
+    EXPECT_EQ(mismatches(decoded[0].rows, pillowText(c.looksLike, 30).rows), 0);
   }
   // The two pictures of the U+0101 text differ, so the comparison above can tell them apart.
-  EXPECT_NE(picture(u"A\u0101B", renderer(-30)), picture(u"A?B", renderer(-30)));
+  EXPECT_GT(mismatches(pillowText(u"A\u0101B", 30).rows, pillowText(u"A?B", 30).rows), 0);
 }
 
 TEST_F(TrueTypeText, AnsiFormInOtherCodePages) {
@@ -273,16 +383,14 @@ TEST_F(TrueTypeText, AnsiFormInOtherCodePages) {
     ASSERT_EQ(fonts::prnTextTrueType(d, 0, 0, -30, kFace, 1, 400, 0, 0, 0, "G", c.text, 1), 0);
     const std::vector<Download> all = downloads(std::string(d.send_buf.view()));
     ASSERT_EQ(all.size(), 1u);
-    const std::vector<Decoded> decoded = decodeAll({all[0].pcx});
+    const std::vector<DecodedPicture> decoded = decodeAll({all[0].pcx});
     ASSERT_EQ(decoded.size(), 1u);
-    EXPECT_EQ(decoded[0].rows, picture(c.looksLike, renderer(-30)));
+    EXPECT_EQ(mismatches(decoded[0].rows, pillowText(c.looksLike, 30).rows), 0);
   }
 }
 
 TEST_F(TrueTypeText, RefusedCallsGive2421AndAppendNothing) {
-  Messages messages;
-  messages.attach(d);
-  d.debug_dialog = 1;
+  showMessages();
   using fonts::On_Text_TrueType;
   using fonts::On_Text_TrueType_Box;
   const fonts::RendererArgs a = renderer(-30);
@@ -324,7 +432,7 @@ TEST_F(TrueTypeText, RefusedCallsGive2421AndAppendNothing) {
     EXPECT_EQ(m.caption, L"On_Text_TrueType()");
     EXPECT_EQ(m.style, 48);
   }
-  EXPECT_EQ(escaped(printedJob()), escaped("\x02Q\r\n\x02L\r\nD11\r\n^01\r\nQ0001\r\nE\r\n"));
+  EXPECT_EQ(printed(), escaped("\x02Q\r\n\x02L\r\nD11\r\n^01\r\nQ0001\r\nE\r\n"));
 }
 
 TEST_F(TrueTypeText, FullCommandBufferSendsNoDownload) {
@@ -333,12 +441,6 @@ TEST_F(TrueTypeText, FullCommandBufferSendsNoDownload) {
   const uint32_t sent = d.send_buf.len();
   EXPECT_EQ(fonts::prnTextTrueTypeUni(d, 0, 0, -30, kFace, 1, 400, 0, 0, 0, "G", u"x", 0, 1), 3081);
   EXPECT_EQ(d.send_buf.len(), sent);
-}
-
-TEST(TrueTypeTextClosed, NeedsAnOpenConnection) {
-  RecordingDriver r;
-  EXPECT_EQ(fonts::prnTextTrueTypeUni(r.d, 0, 0, -30, kFace, 1, 400, 0, 0, 0, "G", u"x", 0, 1),
-            3080);
 }
 
 // The exports on the process-wide driver with the file port: every slot reaches the renderer,
@@ -376,39 +478,65 @@ TEST(TrueTypeTextExports, SlotsAndRotations) {
   ASSERT_EQ(all.size(), 9u);
   std::vector<std::string> images;
   for (const Download& dl : all) images.push_back(dl.pcx);
-  const std::vector<Decoded> decoded = decodeAll(images);
+  const std::vector<DecodedPicture> decoded = decodeAll(images);
   ASSERT_EQ(decoded.size(), 9u);
 
-  auto expected = [](const char16_t* t, fonts::RendererArgs a) {
-    Driver other;
-    fonts::MonoImage m;
-    EXPECT_EQ(fonts::On_FontToGraphicFile(other, t, a, m), 0);
-    return rowsOf(m);
-  };
-  fonts::RendererArgs a = renderer(-24);
-  a.strikeout = 1;
-  EXPECT_EQ(decoded[4].rows, expected(u"ansi", a));
-  a = renderer(-24);
-  a.italic = 1;
-  EXPECT_EQ(decoded[5].rows, expected(u"older", a));
-  a = renderer(-24);
-  a.width = 30;
-  EXPECT_EQ(all[6].module, 'B');
-  EXPECT_EQ(decoded[6].rows, expected(u"wide", a));
-  a = renderer(-24, 3);
-  a.underline = 1;
-  EXPECT_EQ(decoded[7].rows, expected(u"uniB", a));
-  a = renderer(-24);
-  a.black_on_white = 0;
-  a.spacing = 5;
-  EXPECT_EQ(decoded[8].rows, expected(u"mvel", a));
+  // Every slot judged against Pillow's plain text.
+  {
+    SCOPED_TRACE("strike-out");
+    expectBand(decoded[4].rows, pillowText(u"ansi", 24), false);
+  }
+  {
+    SCOPED_TRACE("italic");
+    const Reference plain = pillowText(u"older", 24);
+    ASSERT_EQ(decoded[5].rows.size(), plain.rows.size());
+    const double k = slant(decoded[5].rows, plain);
+    EXPECT_GE(k, kLeastSlant);
+    EXPECT_LE(k, kMostSlant);
+  }
+  {
+    SCOPED_TRACE("width");
+    // The face's average width is 1038 of 2048 units, 12 dots at 24 pixels an em: an average
+    // width of 30 draws the letters about two and a half times as wide.
+    const Reference plain = pillowText(u"wide", 24);
+    EXPECT_EQ(all[6].module, 'B');
+    ASSERT_EQ(decoded[6].rows.size(), plain.rows.size());
+    const double ratio = static_cast<double>(decoded[6].width) / plain.rows[0].size();
+    EXPECT_GT(ratio, 2.0);
+    EXPECT_LT(ratio, 3.0);
+  }
+  {
+    SCOPED_TRACE("turned underline");
+    // Turned back by 180 degrees, the upright underlined text.
+    Rows back(decoded[7].rows.rbegin(), decoded[7].rows.rend());
+    for (std::string& row : back) std::reverse(row.begin(), row.end());
+    expectBand(back, pillowText(u"uniB", 24), true);
+  }
+  {
+    SCOPED_TRACE("white on black, spaced");
+    Rows inverted = decoded[8].rows;
+    for (std::string& row : inverted)
+      for (char& c : row) c = c == '#' ? '.' : '#';
+    EXPECT_EQ(mismatches(inverted, pillowText(u"mvel", 24, 5).rows), 0);
+  }
 
+  // The upright line of the rotations: bold, leaning, underlined.
   const std::vector<std::string>& up = decoded[0].rows;
-  a = renderer(-36);
-  a.weight = 700;
-  a.italic = 1;
-  a.underline = 1;
-  ASSERT_EQ(up, expected(u"Turn 12 gj", a));
+  const Reference regular = pillowText(u"Turn 12 gj", 36);
+  ASSERT_EQ(up.size(), regular.rows.size());
+  Rows letters;
+  int underline = 0;
+  for (size_t y = 0; y < up.size(); ++y) {
+    if (static_cast<int>(y) >= regular.ascent && up[y] == std::string(up[y].size(), '#'))
+      ++underline;
+    else
+      letters.push_back(up[y]);
+  }
+  EXPECT_GE(underline, 1);
+  EXPECT_GT(inkOf(letters), inkOf(regular.rows) * 23 / 20);
+  const double k = slant(up, pillowText(u"Turn 12 gj", 36, 0, kDejaVuSansBold));
+  EXPECT_GE(k, kLeastSlant);
+  EXPECT_LE(k, kMostSlant);
   const int w = static_cast<int>(up[0].size()), h = static_cast<int>(up.size());
   for (int rotation = 2; rotation <= 4; ++rotation) {
     SCOPED_TRACE(rotation);

@@ -11,7 +11,9 @@
 #include "graphics/context.h"
 #include "graphics/dib.h"
 #include "graphics/image_files.h"
-#include "graphics_support.h"
+#include "support/files.h"
+#include "support/label_job.h"
+#include "support/pictures.h"
 
 namespace kova::test {
 namespace {
@@ -49,9 +51,8 @@ std::string valid8bit() {
   return bmpFile(4, 2, 8, 0, table, std::string("\x00\x01\x00\x01\x01\x01\x00\x00", 8));
 }
 
-struct BmpFiles : OpenDriver {
+struct BmpFiles : LabelJob {
   TempDir dir;
-  Messages m;
 
   // Reads the bytes as a BMP file; the reader's code.
   int read(const std::string& bytes, const std::string& name = "pic.bmp") {
@@ -61,7 +62,7 @@ struct BmpFiles : OpenDriver {
   // The picture of the last encoding, through the BMP copy.
   std::vector<std::string> copyRows() { return monoBmpRows(readFile(dir.file("copy.bmp"))); }
   void SetUp() override {
-    OpenDriver::SetUp();
+    LabelJob::SetUp();
     ASSERT_EQ(graphics::setBMPSave(d, 1, u16(dir.file("copy.bmp")).c_str()), 0);
   }
   void expectNothingAppended() {
@@ -122,8 +123,7 @@ TEST_F(BmpFiles, MalformedHeadersGiveTheReadersCodes) {
 }
 
 TEST_F(BmpFiles, MessagesOfTheReaderAndTheFormat) {
-  m.attach(d);
-  d.debug_dialog = 1;
+  Messages& m = showMessages();
   EXPECT_EQ(graphics::getGraphicColorBMP(d, 0, 0, 1, 'B', u16(dir.file("missing.bmp")).c_str()),
             3040);
   EXPECT_EQ(graphics::getGraphicColorBMP(d, 0, 0, 1, 'B', u16(dir.path.string()).c_str()), 3040);
@@ -146,7 +146,7 @@ TEST_F(BmpFiles, DownloadsUnderTheNameOfTheFile) {
   ASSERT_EQ(read(valid8bit(), "Logo.bmp"), 0);
   writeFile(dir.file("Logo.bmp"), valid8bit());
   ASSERT_EQ(graphics::getGraphicColorBMP(d, 10, 20, 2, 'b', u16(dir.file("Logo.bmp")).c_str()), 0);
-  const std::string job = printedJob();
+  const std::string job = printedBytes();
   EXPECT_NE(job.find("\x02xAGLogo\r\n\x02IAPLogo\r\x0A\x05"), std::string::npos);
   EXPECT_NE(job.find("\x02xBGLogo\r\n\x02IBPLogo\r\x0A\x05"), std::string::npos);
   EXPECT_NE(job.find("1Y1100000200010Logo\r\n"), std::string::npos);
@@ -260,8 +260,7 @@ TEST_F(BmpFiles, BitmapsInMemoryRefuseBadArguments) {
     EXPECT_EQ(graphics::getGraphicColorBMPMem(d, c.x, c.y, c.w, c.h, c.module, 'B', c.name, c.dib),
               2201);
   expectNothingAppended();
-  m.attach(d);
-  d.debug_dialog = 1;
+  Messages& m = showMessages();
   EXPECT_EQ(graphics::getGraphicColorBMPMem(d, 0, 0, 0, 0, 1, 'x', "M", dib.data()), 2202);
   ASSERT_EQ(m.shown.size(), 1u);
   EXPECT_EQ(m.shown[0].caption, L"K_Get_Graphic_ColorBMP_Mem()");

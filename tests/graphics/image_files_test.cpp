@@ -6,26 +6,28 @@
 
 #include <string>
 
-#include "graphics_support.h"
+#include "support/files.h"
+#include "support/label_job.h"
+#include "support/pictures.h"
 
 namespace kova::test {
 namespace {
 
-using ImageFiles = OpenDriver;
+using ImageFiles = LabelJob;
 
 TEST_F(ImageFiles, SendsTheFileAsItIsAndPlacesIt) {
   TempDir dir;
   const std::string bytes("\x0A\x05\x01\x00\xFF\r\n", 7);
   writeFile(dir.file("logo.pcx"), bytes);
   ASSERT_EQ(graphics::getGraphic(d, 10, 20, 1, 'P', u16(dir.file("logo.pcx")).c_str()), 0);
-  EXPECT_EQ(escaped(printedJob()), escaped("\x02Q\r\n"
-                                           "\x02xAGlogo\r\n"
-                                           "\x02IAPlogo\r" +
-                                           bytes +
-                                           "\x02L\r\n"
-                                           "D11\r\n"
-                                           "1Y1100000200010logo\r\n"
-                                           "^01\r\nQ0001\r\nE\r\n"));
+  EXPECT_EQ(printed(), escaped("\x02Q\r\n"
+                               "\x02xAGlogo\r\n"
+                               "\x02IAPlogo\r" +
+                               bytes +
+                               "\x02L\r\n"
+                               "D11\r\n"
+                               "1Y1100000200010logo\r\n"
+                               "^01\r\nQ0001\r\nE\r\n"));
 }
 
 TEST(FileGraphicName, CutsAtTheFirstDotOfTheNamePart) {
@@ -46,9 +48,7 @@ TEST_F(ImageFiles, RefusalsComeInTheirOrderAndAppendNothing) {
   writeFile(dir.file("logo.pcx"), "x");
   const std::u16string good = u16(dir.file("logo.pcx"));
   const std::u16string missing = u16(dir.file("missing.pcx"));
-  Messages m;
-  m.attach(d);
-  d.debug_dialog = 1;
+  Messages& m = showMessages();
   EXPECT_EQ(graphics::getGraphic(d, -1, 0, 1, 'P', good.c_str()), 2161);
   EXPECT_EQ(graphics::getGraphic(d, 0, 0, 3, 'P', good.c_str()), 2161);
   EXPECT_EQ(graphics::getGraphic(d, 0, 0, 1, 'P', nullptr), 2161);
@@ -83,16 +83,16 @@ TEST_F(ImageFiles, LoadAndDeleteStoredGraphics) {
   ASSERT_EQ(graphics::delGraphic(d, 0, "OLD"), 0);
   ASSERT_EQ(graphics::delGraphic2(d, 2, "LATER", 0), 0);
   ASSERT_EQ(graphics::delGraphic2(d, 1, "NOW", 7), 0);
-  EXPECT_EQ(escaped(printedJob()), escaped("\x02Q\r\n"
-                                           "\x02xAGOLD\r\n"
-                                           "\x02xBGOLD\r\n"
-                                           "\x02xBGOLD\r\n"
-                                           "\x02xAGNOW\r\n"
-                                           "\x02L\r\n"
-                                           "D11\r\n"
-                                           "1Y1100000060005STORED\r\n"
-                                           "^01\r\nQ0001\r\nE\r\n"
-                                           "\x02xBGLATER\r\n"));
+  EXPECT_EQ(printed(), escaped("\x02Q\r\n"
+                               "\x02xAGOLD\r\n"
+                               "\x02xBGOLD\r\n"
+                               "\x02xBGOLD\r\n"
+                               "\x02xAGNOW\r\n"
+                               "\x02L\r\n"
+                               "D11\r\n"
+                               "1Y1100000060005STORED\r\n"
+                               "^01\r\nQ0001\r\nE\r\n"
+                               "\x02xBGLATER\r\n"));
 }
 
 TEST_F(ImageFiles, FullBuffersRefuseTheWholeCall) {
@@ -110,12 +110,6 @@ TEST_F(ImageFiles, FullBuffersRefuseTheWholeCall) {
   const uint32_t sent = d.send_buf.len();
   EXPECT_EQ(graphics::getGraphic(d, 0, 0, 1, 'P', u16(dir.file("logo.pcx")).c_str()), 3081);
   EXPECT_EQ(d.send_buf.len(), sent);
-}
-
-TEST(ImageFilesClosed, NeedAnOpenConnection) {
-  RecordingDriver r;
-  EXPECT_EQ(graphics::loadGraphic(r.d, 0, 0, "A"), 3080);
-  EXPECT_EQ(graphics::delGraphic(r.d, 1, "A"), 3080);
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include "graphics/dib.h"
 #include "graphics/graphics_state.h"
 #include "graphics/image_picture.h"
-#include "graphics_support.h"
+#include "support/files.h"
+#include "support/label_job.h"
+#include "support/pictures.h"
 
 namespace kova::test {
 namespace {
@@ -49,12 +51,12 @@ std::vector<std::string> padded(std::vector<std::string> rows) {
   return rows;
 }
 
-struct Pictures : OpenDriver {
+struct Pictures : LabelJob {
   TempDir dir;
   Messages m;
 
   void SetUp() override {
-    OpenDriver::SetUp();
+    LabelJob::SetUp();
     ASSERT_EQ(graphics::setBMPSave(d, 1, u16(dir.file("copy.bmp")).c_str()), 0);
   }
   int image(const std::string& path, int width = 0, int height = 0, int dither = 0) {
@@ -237,14 +239,14 @@ TEST_F(Pictures, WholeJobOfASmallPng) {
   const std::string pcx = std::string("\x0A\x05\x01\x01\0\0\0\0\x07\0\x01\0\x03\0\x03\0", 16) +
                           std::string(48, '\0') + std::string("\0\x01\x04\0\x01\0", 6) +
                           std::string(58, '\0') + "\x0F\xC3\xFF" + std::string("\0\xC3\xFF", 3);
-  EXPECT_EQ(escaped(printedJob()), escaped("\x02Q\r\n"
-                                           "\x02xAGLOGO\r\n"
-                                           "\x02IAPLOGO\r" +
-                                           pcx +
-                                           "\x02L\r\n"
-                                           "D11\r\n"
-                                           "1Y1100001000050LOGO\r\n"
-                                           "^01\r\nQ0001\r\nE\r\n"));
+  EXPECT_EQ(printed(), escaped("\x02Q\r\n"
+                               "\x02xAGLOGO\r\n"
+                               "\x02IAPLOGO\r" +
+                               pcx +
+                               "\x02L\r\n"
+                               "D11\r\n"
+                               "1Y1100001000050LOGO\r\n"
+                               "^01\r\nQ0001\r\nE\r\n"));
 }
 
 TEST_F(Pictures, ScaledToTheSizeWantedInProportion) {

@@ -17,7 +17,9 @@
 #include "graphics/context.h"
 #include "graphics/graphics_state.h"
 #include "graphics/pcx_pack.h"
-#include "graphics_support.h"
+#include "support/files.h"
+#include "support/label_job.h"
+#include "support/pictures.h"
 #include "support/watchdog.h"
 
 namespace kova::test {
@@ -177,7 +179,7 @@ Canvas canvas8x2() {
   return c;
 }
 
-using Encoder = OpenDriver;
+using Encoder = LabelJob;
 
 TEST_F(Encoder, WorkedExampleGives134BytesAndTheBmpCopy) {
   TempDir dir;
@@ -261,7 +263,7 @@ TEST_F(Encoder, LogoDownloadAndPlacementHoldByteForByte) {
       "D11\r\n"
       "1Y1100001000050LOGO\r\n"
       "^01\r\nQ0001\r\nE\r\n";
-  EXPECT_EQ(escaped(printedJob()), escaped(expected));
+  EXPECT_EQ(printed(), escaped(expected));
 }
 
 TEST(BmpSave, RefusesBadArgumentsAndChangesNothing) {

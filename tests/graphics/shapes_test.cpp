@@ -11,15 +11,17 @@
 #include "elements/chinese_font.h"
 #include "elements/elements_state.h"
 #include "graphics/context.h"
-#include "graphics_support.h"
+#include "support/files.h"
+#include "support/label_job.h"
+#include "support/pictures.h"
 
 namespace kova::test {
 namespace {
 
-struct Shapes : OpenDriver {
+struct Shapes : LabelJob {
   TempDir dir;
   void SetUp() override {
-    OpenDriver::SetUp();
+    LabelJob::SetUp();
     ASSERT_EQ(graphics::setBMPSave(d, 1, u16(dir.file("copy.bmp")).c_str()), 0);
   }
   std::vector<std::string> drawn() { return monoBmpRows(readFile(dir.file("copy.bmp"))); }
@@ -139,6 +141,18 @@ TEST_F(Shapes, ChineseTextRightAfterTheOpenSendsOnlyTheTwoLines) {
   for (const auto& b : bad)
     EXPECT_EQ(elements::prnTextChinese(d, b[0], b[1], b[2], u"N", b[3]), 2401);
   EXPECT_EQ(elements::prnTextChinese(d, 0, 0, 0, nullptr, 1), 2401);
+}
+
+TEST_F(Shapes, ChineseTextAfterAnEncodingCutShortSendsNoImage) {
+  // graph_buf may not grow past 1000 bytes: the ellipse's encoding stops part way.
+  d.growing_limit = 1000;
+  EXPECT_EQ(elements::drawEllipse(d, 1, 0, 0, 400, 400, 1, 1, "E"), 3070);
+  d.growing_limit = UINT32_MAX;
+  expectNothingAppended();
+  ASSERT_GT(d.graph_buf.len(), 128u);  // the header and the rows encoded before it stopped
+  ASSERT_EQ(elements::prnTextChinese(d, 16, 32, 0, u"CN", 2), 0);
+  EXPECT_EQ(printed(), escaped("\x02Q\r\n\x02xBGCN\r\n\x02IBPCN\r"
+                               "\x02L\r\nD11\r\n1Y1100000320016CN\r\n^01\r\nQ0001\r\nE\r\n"));
 }
 
 TEST_F(Shapes, ChineseFontFilesOpenInOrder) {

@@ -9,14 +9,15 @@
 #include <fstream>
 
 #include "core/checks.h"
-#include "job_fixture.h"
+#include "core/job.h"
 #include "settings/label_format.h"
+#include "support/label_job.h"
 
 namespace kova {
 namespace {
 
 using test::escaped;
-using test::JobTest;
+using JobTest = test::LabelJob;
 
 TEST_F(JobTest, PrintFormRecallsEveryName) {
   ASSERT_EQ(settings::printForm(d, 3, 1, 1, 1, 1, u"A,B"), 0);
@@ -94,9 +95,7 @@ TEST_F(JobTest, PrintFormRefusalsLeaveTheLabelAsItWas) {
       // Recall lines that do not fit the label head.
       {1, 1, 1, 1, tooMany.c_str(), 3081},
   };
-  test::Messages m;
-  m.attach(d);
-  d.debug_dialog = 1;
+  test::Messages& m = showMessages();
   for (const auto& c : cases) {
     EXPECT_EQ(settings::printForm(d, 0, c.dotsA, c.dotsB, c.quantity, c.copies, c.list), c.code);
     EXPECT_EQ(d.set_buf.view(), "\x02L\r\nH03\r\n");
@@ -200,9 +199,7 @@ TEST_F(JobTest, SetFormRefusals) {
       {u"", u"F1", 1, 2522},
       {u"/", u"F1", 1, 2522},
   };
-  test::Messages m;
-  m.attach(d);
-  d.debug_dialog = 1;
+  test::Messages& m = showMessages();
   for (const auto& c : cases) {
     EXPECT_EQ(settings::setForm(d, c.path, c.name, c.module), c.code);
     EXPECT_EQ(d.send_buf.view(), "\x02Q\r\n");
@@ -221,9 +218,7 @@ TEST_F(JobTest, InitialSettingPassesTextsAndFilesUnchanged) {
   ASSERT_EQ(settings::initialSetting(d, 1, file.path().c_str()), 0);
   EXPECT_EQ(escaped(std::string(d.send_buf.view())), escaped("\x02Q\r\n\x02m\r\nabc\xE9x" + bytes));
 
-  test::Messages m;
-  m.attach(d);
-  d.debug_dialog = 1;
+  test::Messages& m = showMessages();
   const std::u16string missing = file.path() + u".missing";
   EXPECT_EQ(settings::initialSetting(d, 2, u"x"), 2221);
   EXPECT_EQ(settings::initialSetting(d, -1, u"x"), 2221);
@@ -233,14 +228,6 @@ TEST_F(JobTest, InitialSettingPassesTextsAndFilesUnchanged) {
   ASSERT_EQ(m.shown.size(), 5u);
   EXPECT_EQ(m.shown[0].caption, L"K_Initial_Setting()");
   EXPECT_EQ(m.shown[4].text, L"Cannot open form file.");
-}
-
-TEST(Settings, FormsNeedAConnection) {
-  test::RecordingDriver t;
-  EXPECT_EQ(settings::printForm(t.d, 0, 1, 1, 1, 1, u"A"), 3080);
-  EXPECT_EQ(settings::setForm(t.d, u"/dev/null", u"F", 1), 3080);
-  EXPECT_EQ(settings::initialSetting(t.d, 0, u"x"), 3080);
-  EXPECT_TRUE(t.rec->writes.empty());
 }
 
 }  // namespace

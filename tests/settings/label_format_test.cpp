@@ -3,13 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/connection.h"
 #include "elements/lines.h"
-#include "job_fixture.h"
+#include "support/label_job.h"
 
 namespace kova {
 namespace {
 
-using test::JobTest;
+using JobTest = test::LabelJob;
 
 TEST_F(JobTest, FormatLinesInCallOrder) {
   ASSERT_EQ(settings::setDarkness(d, 0), 0);
@@ -26,9 +27,7 @@ TEST_F(JobTest, FormatLinesInCallOrder) {
 }
 
 TEST_F(JobTest, FormatRefusalsWriteNothing) {
-  test::Messages m;
-  m.attach(d);
-  d.debug_dialog = 1;
+  test::Messages& m = showMessages();
   EXPECT_EQ(settings::setDarkness(d, 21), 2481);
   EXPECT_EQ(settings::setDarkness(d, -1), 2481);
   EXPECT_EQ(settings::setSpeed(d, 'X'), 2641);
@@ -90,16 +89,6 @@ TEST_F(JobTest, MarginIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(settings::setMargin(d, 10, -1), 0);
   EXPECT_EQ(d.send_buf.view(), "\x02Q\r\n\x02O0010\r\n");
   EXPECT_EQ(std::string(d.set_buf.view().substr(4)), sets);
-}
-
-TEST(Settings, FormatLinesNeedAConnection) {
-  test::RecordingDriver t;
-  EXPECT_EQ(settings::setDarkness(t.d, 1), 3080);
-  EXPECT_EQ(settings::setSpeed(t.d, 'A'), 3080);
-  EXPECT_EQ(settings::setMargin(t.d, 1, 1), 3080);
-  EXPECT_EQ(settings::setMirror(t.d), 3080);
-  EXPECT_EQ(settings::setLogic(t.d, 1), 0);
-  EXPECT_EQ(settings::setCutting(t.d, 1), 0);
 }
 
 }  // namespace

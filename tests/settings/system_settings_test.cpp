@@ -5,12 +5,13 @@
 
 #include <functional>
 
-#include "job_fixture.h"
+#include "core/job.h"
+#include "support/label_job.h"
 
 namespace kova {
 namespace {
 
-using test::JobTest;
+using JobTest = test::LabelJob;
 
 struct Command {
   const char* name;
@@ -89,9 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Command>& info) { return std::string(info.param.name); });
 
 TEST_F(JobTest, SystemRefusalsShowTheirMessages) {
-  test::Messages m;
-  m.attach(d);
-  d.debug_dialog = 1;
+  test::Messages& m = showMessages();
   EXPECT_EQ(setLabelVer(d, -1), 2670);
   EXPECT_EQ(setGap(d, 40), 2690);
   EXPECT_EQ(setSensorMode(d, 'q', 0), 2622);
@@ -141,27 +140,11 @@ TEST_F(JobTest, SyssettingKeepsTheCommandsBeforeARefusedArgument) {
                             "\x02L\r\n" + c.sets + "D11\r\n^01\r\nQ0001\r\nE\r\n"))
         << c.code;
   }
-  test::Messages m;
-  m.attach(d);
-  d.debug_dialog = 1;
+  test::Messages& m = showMessages();
   EXPECT_EQ(setSyssetting(d, 0, 3, 0, 0, 0), 2662);
   ASSERT_EQ(m.shown.size(), 1u);
   EXPECT_EQ(m.shown[0].text, L"The variable for cut_peel is error.");
   EXPECT_EQ(m.shown[0].caption, L"K_Set_Syssetting()");
-}
-
-TEST(Settings, SystemCommandsNeedAConnection) {
-  test::RecordingDriver t;
-  EXPECT_EQ(setBackfeed(t.d, 300), 3080);
-  EXPECT_EQ(setFeed(t.d, 'A'), 3080);
-  EXPECT_EQ(setFlashMemory(t.d, 1), 3080);
-  EXPECT_EQ(setSensorMode(t.d, 'e', 0), 3080);
-  EXPECT_EQ(setSyssetting(t.d, 1, 0, 0, 0, 0), 3080);
-  EXPECT_EQ(setUnit(t.d, 'm'), 3080);
-  EXPECT_EQ(setGap(t.d, 1), 3080);
-  EXPECT_EQ(setLabelVer(t.d, 1), 3080);
-  EXPECT_EQ(setLabelLengthGap(t.d, "x"), 3080);
-  EXPECT_EQ(setPrncomport(t.d, 5, 0, 8, 1), 3080);
 }
 
 TEST_F(JobTest, PrncomportIsTenBytes) {

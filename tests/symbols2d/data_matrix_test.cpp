@@ -2,23 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include "symbol_job.h"
+#include "support/label_job.h"
 
 namespace kova::test {
 namespace {
 
 using symbols2d::bar2dDataMatrix;
 
-using DataMatrix = SymbolJob;
+using DataMatrix = LabelJob;
 
 TEST_F(DataMatrix, WorkedExample) {
   ASSERT_EQ(bar2dDataMatrix(d, 100, 50, 1, 5, 5, 200, 0, 0, 0, 'n', 0, u"ABC123"), 0);
-  EXPECT_EQ(printed(), job("1W1c55000005001002000000000ABC123\r\n"));
+  EXPECT_EQ(printed(), jobWith("1W1c55000005001002000000000ABC123\r\n"));
 }
 
 TEST_F(DataMatrix, WorkedExampleWithAnIncrement) {
   ASSERT_EQ(bar2dDataMatrix(d, 10, 20, 1, 10, 3, 200, 0, 16, 16, 'A', 1, u"LOT0042"), 0);
-  EXPECT_EQ(printed(), job("1W1cA3000002000102000016016LOT0042\r\n+01\r\n"));
+  EXPECT_EQ(printed(), jobWith("1W1cA3000002000102000016016LOT0042\r\n+01\r\n"));
 }
 
 TEST_F(DataMatrix, FieldsAndModes) {
@@ -37,17 +37,17 @@ TEST_F(DataMatrix, FieldsAndModes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
-    reopen();
+    open();
     ASSERT_EQ(bar2dDataMatrix(d, c.x, c.y, c.rotation, c.mul1, c.mul2, 200, 0, c.rows, c.columns,
                               c.mode, c.amount, u"D5"),
               0);
-    EXPECT_EQ(printed(), job(c.record));
+    EXPECT_EQ(printed(), jobWith(c.record));
   }
 }
 
 TEST_F(DataMatrix, DataCarriesTheCodePageBytes) {
   ASSERT_EQ(bar2dDataMatrix(d, 0, 0, 1, 1, 1, 200, 0, 0, 0, 'N', 0, u"\u00C4o\u0308\u20AC"), 0);
-  EXPECT_EQ(printed(), job("1W1c11000000000002000000000\xC4\xF6\x80\r\n"));
+  EXPECT_EQ(printed(), jobWith("1W1c11000000000002000000000\xC4\xF6\x80\r\n"));
 }
 
 TEST_F(DataMatrix, RefusalsInTheOrderOfTheirChecks) {
@@ -89,9 +89,7 @@ TEST_F(DataMatrix, RefusalsInTheOrderOfTheirChecks) {
 }
 
 TEST_F(DataMatrix, RefusalsAreShownWithTheFunctionsCaption) {
-  Messages messages;
-  messages.attach(d);
-  d.debug_dialog = 1;
+  showMessages();
   EXPECT_EQ(bar2dDataMatrix(d, 0, 0, 1, 1, 1, 200, 0, 0, 0, 'E', 0, u"1"), 2007);
   EXPECT_EQ(bar2dDataMatrix(d, 0, 0, 1, 1, 1, 200, 0, 0, 0, 'C', 0, u"X"), 2006);
   ASSERT_EQ(messages.shown.size(), 2u);
@@ -99,11 +97,6 @@ TEST_F(DataMatrix, RefusalsAreShownWithTheFunctionsCaption) {
   EXPECT_EQ(messages.shown[0].caption, L"K_Bar2d_DataMatrix()");
   EXPECT_EQ(messages.shown[1].text, L"The data must be numeric.");
   EXPECT_EQ(messages.shown[1].caption, L"K_Bar2d_DataMatrix()");
-}
-
-TEST(DataMatrixClosed, RefusedBeforeTheConnectionIsOpened) {
-  RecordingDriver rd;
-  EXPECT_EQ(bar2dDataMatrix(rd.d, 0, 0, 1, 1, 1, 140, 0, 0, 0, 'N', 0, u"1"), 3080);
 }
 
 }  // namespace

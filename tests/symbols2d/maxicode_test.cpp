@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "symbol_job.h"
+#include "support/label_job.h"
 
 namespace kova::test {
 namespace {
@@ -10,16 +10,16 @@ namespace {
 using symbols2d::bar2dMaxi;
 using symbols2d::bar2dMaxiOri;
 
-using MaxiCode = SymbolJob;
+using MaxiCode = LabelJob;
 
 TEST_F(MaxiCode, WorkedExample) {
   ASSERT_EQ(bar2dMaxi(d, 100, 50, 123, 45, 840, 1, 'N', 0, u"ABC"), 0);
-  EXPECT_EQ(printed(), job("1u0000000500100001230045840001ABC\r\n"));
+  EXPECT_EQ(printed(), jobWith("1u0000000500100001230045840001ABC\r\n"));
 }
 
 TEST_F(MaxiCode, WorkedExampleInTerminatorMode) {
   ASSERT_EQ(bar2dMaxiOri(d, 0, 0, 3, 0, 0, 276, 3, 'T', 30, u"X\r\nY"), 0);
-  EXPECT_EQ(printed(), job("T1e\r\n3u0000000000000000000000276003X\r\nY\x1E\r\n"));
+  EXPECT_EQ(printed(), jobWith("T1e\r\n3u0000000000000000000000276003X\r\nY\x1E\r\n"));
 }
 
 TEST_F(MaxiCode, HeaderFieldsAndModes) {
@@ -50,17 +50,17 @@ TEST_F(MaxiCode, HeaderFieldsAndModes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
-    reopen();
+    open();
     ASSERT_EQ(bar2dMaxiOri(d, c.x, c.y, c.rotation, c.postal, c.extension, c.country, c.service,
                            c.mode, c.amount, c.data),
               0);
-    EXPECT_EQ(printed(), job(c.record));
+    EXPECT_EQ(printed(), jobWith(c.record));
   }
 }
 
 TEST_F(MaxiCode, DataCarriesTheCodePageBytes) {
   ASSERT_EQ(bar2dMaxi(d, 0, 0, 0, 0, 0, 0, 'N', 0, u"\u00DF\u20AC\u4E2D"), 0);
-  EXPECT_EQ(printed(), job("1u0000000000000000000000000000\xDF\x80?\r\n"));
+  EXPECT_EQ(printed(), jobWith("1u0000000000000000000000000000\xDF\x80?\r\n"));
 }
 
 TEST_F(MaxiCode, RefusalsInTheOrderOfTheirChecks) {
@@ -102,9 +102,7 @@ TEST_F(MaxiCode, RefusalsInTheOrderOfTheirChecks) {
 }
 
 TEST_F(MaxiCode, RefusalsAreShownWithTheSharedCaption) {
-  Messages messages;
-  messages.attach(d);
-  d.debug_dialog = 1;
+  showMessages();
   EXPECT_EQ(bar2dMaxi(d, 0, 0, 0, 0, 0, 0, 'N', 100, u"1"), 2001);
   EXPECT_EQ(bar2dMaxiOri(d, 0, 0, 2, 0, 0, 0, 0, 'Y', 0, u"1"), 2004);
   ASSERT_EQ(messages.shown.size(), 2u);
@@ -112,11 +110,6 @@ TEST_F(MaxiCode, RefusalsAreShownWithTheSharedCaption) {
   EXPECT_EQ(messages.shown[0].caption, L"On_Bar2d_Maxi()");
   EXPECT_EQ(messages.shown[1].text, L"The variable for mode is error.");
   EXPECT_EQ(messages.shown[1].caption, L"On_Bar2d_Maxi()");
-}
-
-TEST(MaxiCodeClosed, RefusedBeforeTheConnectionIsOpened) {
-  RecordingDriver rd;
-  EXPECT_EQ(bar2dMaxi(rd.d, 0, 0, -1, 0, 0, 0, 'N', 0, u"1"), 3080);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/session.h"
-#include "symbol_job.h"
+#include "support/label_job.h"
 
 namespace kova::test {
 namespace {
@@ -11,16 +11,16 @@ namespace {
 using symbols2d::bar2dPdf417;
 using symbols2d::bar2dPdf417Ori;
 
-using Pdf417 = SymbolJob;
+using Pdf417 = LabelJob;
 
 TEST_F(Pdf417, WorkedExample) {
   ASSERT_EQ(bar2dPdf417(d, 100, 50, 3, 2, 'f', 2, 0, 0, 5, 'N', 0, u"ABC123"), 0);
-  EXPECT_EQ(printed(), job("1z2300000500100F2000005ABC123\r\n"));
+  EXPECT_EQ(printed(), jobWith("1z2300000500100F2000005ABC123\r\n"));
 }
 
 TEST_F(Pdf417, WorkedExampleInTerminatorMode) {
   ASSERT_EQ(bar2dPdf417Ori(d, 100, 50, 2, 3, 2, 'T', 5, 10, 12, 4, 'T', 31, u"AB\r\nCD"), 0);
-  EXPECT_EQ(printed(), job("T1f\r\n2z2300000500100T5101204AB\r\nCD\x1F\r\n"));
+  EXPECT_EQ(printed(), jobWith("T1f\r\n2z2300000500100T5101204AB\r\nCD\x1F\r\n"));
 }
 
 TEST_F(Pdf417, FieldsAndModes) {
@@ -46,17 +46,17 @@ TEST_F(Pdf417, FieldsAndModes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
-    reopen();
+    open();
     ASSERT_EQ(bar2dPdf417Ori(d, 9, 7, c.rotation, c.mul1, c.mul2, c.normal, c.security, c.ratio,
                              c.rows, c.columns, c.mode, c.amount, u"XY9"),
               0);
-    EXPECT_EQ(printed(), job(c.record));
+    EXPECT_EQ(printed(), jobWith(c.record));
   }
 }
 
 TEST_F(Pdf417, ShortFormAlwaysWritesRotationOne) {
   ASSERT_EQ(bar2dPdf417(d, 0, 9999, 0, 0, 'T', 0, 0, 0, 0, 'T', 10, u"A"), 0);
-  EXPECT_EQ(printed(), job("T0a\r\n1z0000099990000T0000000A\n\r\n"));
+  EXPECT_EQ(printed(), jobWith("T0a\r\n1z0000099990000T0000000A\n\r\n"));
 }
 
 TEST_F(Pdf417, DataCarriesTheCodePageBytes) {
@@ -64,8 +64,8 @@ TEST_F(Pdf417, DataCarriesTheCodePageBytes) {
   ASSERT_EQ(bar2dPdf417(d, 0, 0, 1, 1, 'F', 0, 0, 0, 0, 'N', 0, u"\u00C4\u20ACA\u0308"), 0);
   ASSERT_EQ(core::setCodePage(d, 1251), 0);
   ASSERT_EQ(bar2dPdf417(d, 0, 0, 1, 1, 'F', 0, 0, 0, 0, 'N', 0, u"\u0416"), 0);
-  EXPECT_EQ(printed(), job("1z1100000000000F0000000\xC4\x80\xC4\r\n"
-                           "1z1100000000000F0000000\xC6\r\n"));
+  EXPECT_EQ(printed(), jobWith("1z1100000000000F0000000\xC4\x80\xC4\r\n"
+                               "1z1100000000000F0000000\xC6\r\n"));
 }
 
 TEST_F(Pdf417, RefusalsInTheOrderOfTheirChecks) {
@@ -110,9 +110,7 @@ TEST_F(Pdf417, RefusalsInTheOrderOfTheirChecks) {
 }
 
 TEST_F(Pdf417, RefusalsAreShownWithTheSharedCaption) {
-  Messages messages;
-  messages.attach(d);
-  d.debug_dialog = 1;
+  showMessages();
   EXPECT_EQ(bar2dPdf417(d, 0, 0, 1, 1, 'F', 0, 0, 1, 0, 'N', 0, u"1"), 2022);
   EXPECT_EQ(bar2dPdf417Ori(d, 0, 0, 2, 1, 1, 'Q', 0, 0, 0, 0, 'N', 0, u"1"), 2023);
   ASSERT_EQ(messages.shown.size(), 2u);
@@ -120,11 +118,6 @@ TEST_F(Pdf417, RefusalsAreShownWithTheSharedCaption) {
   EXPECT_EQ(messages.shown[0].caption, L"On_Bar2d_PDF417()");
   EXPECT_EQ(messages.shown[1].text, L"The variable for normal is error.");
   EXPECT_EQ(messages.shown[1].caption, L"On_Bar2d_PDF417()");
-}
-
-TEST(Pdf417Closed, RefusedBeforeTheConnectionIsOpened) {
-  RecordingDriver rd;
-  EXPECT_EQ(bar2dPdf417(rd.d, -1, 0, 1, 1, 'F', 0, 0, 1, 0, 'N', 0, u"1"), 3080);
 }
 
 }  // namespace

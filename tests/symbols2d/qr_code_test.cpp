@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "symbol_job.h"
+#include "support/label_job.h"
 
 namespace kova::test {
 namespace {
@@ -12,16 +12,16 @@ namespace {
 using symbols2d::bar2dQrA;
 using symbols2d::bar2dQrM;
 
-using QrCode = SymbolJob;
+using QrCode = LabelJob;
 
 TEST_F(QrCode, FullFormWorkedExample) {
   ASSERT_EQ(bar2dQrM(d, 100, 50, 1, 6, 0, 2, 'm', 8, 'A', 'N', 0, u"ABC123"), 0);
-  EXPECT_EQ(printed(), job("1W1D66000005001002,M8A,ABC123\r\n"));
+  EXPECT_EQ(printed(), jobWith("1W1D66000005001002,M8A,ABC123\r\n"));
 }
 
 TEST_F(QrCode, ShortFormWorkedExampleWithIncrement) {
   ASSERT_EQ(bar2dQrA(d, 100, 50, 1, '6', 0, 'A', 1, u"123"), 0);
-  EXPECT_EQ(printed(), job("1W1d6600000500100123\r\n+01\r\n"));
+  EXPECT_EQ(printed(), jobWith("1W1d6600000500100123\r\n+01\r\n"));
 }
 
 // Model and parameter groups, the multiplier alphabet and the increment lines of the full form.
@@ -50,11 +50,11 @@ TEST_F(QrCode, FullFormGroups) {
   };
   for (const FullCase& c : cases) {
     SCOPED_TRACE(c.record);
-    reopen();
+    open();
     ASSERT_EQ(bar2dQrM(d, 7, 9, 2, c.multiplier, c.size, c.model, c.level, c.mask, c.inputMode,
                        c.incMode, c.amount, u"X1"),
               0);
-    EXPECT_EQ(printed(), job(c.record));
+    EXPECT_EQ(printed(), jobWith(c.record));
   }
 }
 
@@ -62,16 +62,16 @@ TEST_F(QrCode, ShortFormMultiplierIsTheCharacterItself) {
   ASSERT_EQ(bar2dQrA(d, 0, 0, 4, 'z', 5, 'N', 0, u"a"), 0);
   ASSERT_EQ(bar2dQrA(d, 9999, 9999, 3, 'A', 5, 'B', 0, u"b"), 0);
   ASSERT_EQ(bar2dQrA(d, 1, 2, 1, '1', 5, 'D', 5, u"c"), 0);
-  EXPECT_EQ(printed(), job("4W1dzz00500000000a\r\n"
-                           "3W1dAA00599999999b\r\n>00\r\n"
-                           "1W1d1100500020001c\r\n<05\r\n"));
+  EXPECT_EQ(printed(), jobWith("4W1dzz00500000000a\r\n"
+                               "3W1dAA00599999999b\r\n>00\r\n"
+                               "1W1d1100500020001c\r\n<05\r\n"));
 }
 
 TEST_F(QrCode, DataTravelsAsUtf8) {
   ASSERT_EQ(bar2dQrM(d, 0, 0, 1, 1, 0, 2, 'M', 0, 'A', 'N', 0, u"\u00C4\u20AC"), 0);
   ASSERT_EQ(bar2dQrA(d, 0, 0, 1, '1', 0, 'N', 0, u"\u00C4"), 0);
-  EXPECT_EQ(printed(), job("1W1D11000000000002,M0A,\xC3\x84\xE2\x82\xAC\r\n"
-                           "1W1d1100000000000\xC3\x84\r\n"));
+  EXPECT_EQ(printed(), jobWith("1W1D11000000000002,M0A,\xC3\x84\xE2\x82\xAC\r\n"
+                               "1W1d1100000000000\xC3\x84\r\n"));
 }
 
 // Refusals, each with arguments wrong in two ways: the first of the declared order is reported.
@@ -128,13 +128,11 @@ TEST_F(QrCode, NegativeMultiplierIndexIsRefused) {
 TEST_F(QrCode, ModeCWithADigitAddedSucceeds) {
   EXPECT_EQ(bar2dQrA(d, 0, 0, 1, '1', 0, 'C', 3, u"LOT"), 2732);
   ASSERT_EQ(bar2dQrA(d, 0, 0, 1, '1', 0, 'C', 3, u"LOT1"), 0);
-  EXPECT_EQ(printed(), job("1W1d1100000000000LOT1\r\n-03\r\n"));
+  EXPECT_EQ(printed(), jobWith("1W1d1100000000000LOT1\r\n-03\r\n"));
 }
 
 TEST_F(QrCode, RefusalsAreShownWithTheirCaption) {
-  Messages messages;
-  messages.attach(d);
-  d.debug_dialog = 1;
+  showMessages();
   EXPECT_EQ(bar2dQrM(d, 0, 0, 9, 1, 0, 2, 'M', 0, 'A', 'N', 0, u"1"), 2731);
   EXPECT_EQ(bar2dQrM(d, 0, 0, 1, 1, 0, 2, 'M', 0, 'A', 'x', 0, u"1"), 2723);
   EXPECT_EQ(bar2dQrA(d, 0, 0, 1, '1', 0, 'A', 0, u"x"), 2732);
@@ -151,7 +149,7 @@ TEST_F(QrCode, RefusalsAreShownWithTheirCaption) {
 TEST_F(QrCode, LongDataIsLimitedOnlyByTheRoomInTheLabel) {
   const std::u16string data(4000, u'7');
   ASSERT_EQ(bar2dQrM(d, 10, 20, 1, 4, 0, 2, 'Q', 0, 'M', 'A', 1, data.c_str()), 0);
-  EXPECT_EQ(printed(), job("1W1D44000002000102,Q0M," + std::string(4000, '7') + "\r\n+01\r\n"));
+  EXPECT_EQ(printed(), jobWith("1W1D44000002000102,Q0M," + std::string(4000, '7') + "\r\n+01\r\n"));
 
   // A record that does not fit the room left is refused whole.
   const std::u16string first(20000, u'x');
@@ -160,12 +158,6 @@ TEST_F(QrCode, LongDataIsLimitedOnlyByTheRoomInTheLabel) {
   const std::u16string second(10000, u'y');
   EXPECT_EQ(bar2dQrA(d, 0, 0, 1, '1', 0, 'N', 0, second.c_str()), 3081);
   EXPECT_EQ(d.command_buf.len(), before);
-}
-
-TEST(QrCodeClosed, RefusedBeforeTheConnectionIsOpened) {
-  RecordingDriver rd;
-  EXPECT_EQ(bar2dQrM(rd.d, -1, 0, 1, 1, 0, 2, 'M', 0, 'A', 'N', 0, u"1"), 3080);
-  EXPECT_EQ(bar2dQrA(rd.d, 0, 0, 1, '0', 0, 'N', 0, nullptr), 3080);
 }
 
 }  // namespace

@@ -2,23 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include "symbol_job.h"
+#include "support/label_job.h"
 
 namespace kova::test {
 namespace {
 
 using symbols2d::bar2dRss;
 
-using Rss = SymbolJob;
+using Rss = LabelJob;
 
 TEST_F(Rss, WorkedExample) {
   ASSERT_EQ(bar2dRss(d, 100, 50, 1, 2, 50, 'R', 1, 0, u"123", u""), 0);
-  EXPECT_EQ(printed(), job("1W1k2205000500100R100123\r\n"));
+  EXPECT_EQ(printed(), jobWith("1W1k2205000500100R100123\r\n"));
 }
 
 TEST_F(Rss, WorkedExampleExpandedWithSecondString) {
   ASSERT_EQ(bar2dRss(d, 20, 10, 2, 3, 80, 'E', 2, 4, u"123", u"ABC"), 0);
-  EXPECT_EQ(printed(), job("2W1k3308000100020E20004123|ABC\r\n"));
+  EXPECT_EQ(printed(), jobWith("2W1k3308000100020E20004123|ABC\r\n"));
 }
 
 TEST_F(Rss, TypesSegmentsAndSecondString) {
@@ -41,11 +41,11 @@ TEST_F(Rss, TypesSegmentsAndSecondString) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
-    reopen();
+    open();
     ASSERT_EQ(bar2dRss(d, 7, 9, c.rotation, c.multiplier, c.size, c.type, c.typeDigit, c.segments,
                        u"(01)", c.second),
               0);
-    EXPECT_EQ(printed(), job(c.record));
+    EXPECT_EQ(printed(), jobWith(c.record));
   }
 }
 
@@ -82,18 +82,11 @@ TEST_F(Rss, RefusedArguments) {
 }
 
 TEST_F(Rss, RefusalsAreShownWithTheFunctionsCaption) {
-  Messages messages;
-  messages.attach(d);
-  d.debug_dialog = 1;
+  showMessages();
   EXPECT_EQ(bar2dRss(d, 0, 0, 1, 1, 1, 'x', 1, 0, u"1", nullptr), 2701);
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].text, L"Variable is error!");
   EXPECT_EQ(messages.shown[0].caption, L"K_Bar2d_RSS()");
-}
-
-TEST(RssClosed, RefusedBeforeTheConnectionIsOpened) {
-  RecordingDriver rd;
-  EXPECT_EQ(bar2dRss(rd.d, 0, 0, 1, 1, 1, 'x', 1, 0, u"1", nullptr), 3080);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/session.h"
-#include "symbol_job.h"
+#include "support/label_job.h"
 #include "symbols2d/data_matrix.h"
 #include "symbols2d/maxicode.h"
 #include "symbols2d/pdf417.h"
@@ -15,7 +15,7 @@ using symbols2d::bar2dDataMatrix;
 using symbols2d::bar2dMaxiOri;
 using symbols2d::bar2dPdf417Ori;
 
-using TerminatorMode = SymbolJob;
+using TerminatorMode = LabelJob;
 
 TEST_F(TerminatorMode, DataHoldingTheClosingByteIsRefused) {
   // CR as closing byte with data that holds CR LF; "A" (65) inside the data.
@@ -31,9 +31,9 @@ TEST_F(TerminatorMode, DataHoldingTheClosingByteIsRefused) {
   ASSERT_EQ(bar2dMaxiOri(d, 0, 0, 1, 0, 0, 0, 0, 'B', 65, u"BAD"), 0);
   // Code 0 writes no closing byte, so nothing can cut the data.
   ASSERT_EQ(bar2dPdf417Ori(d, 0, 0, 1, 1, 1, 'F', 0, 0, 0, 0, 'T', 0, u"AB\r\nCD"), 0);
-  EXPECT_EQ(printed(), job("T3f\r\n1W1c11000000000002000000000\xC0?\r\n"
-                           "1u0000000000000000000000000000BAD\r\n>65\r\n"
-                           "T00\r\n1z1100000000000F0000000AB\r\nCD\r\n"));
+  EXPECT_EQ(printed(), jobWith("T3f\r\n1W1c11000000000002000000000\xC0?\r\n"
+                               "1u0000000000000000000000000000BAD\r\n>65\r\n"
+                               "T00\r\n1z1100000000000F0000000AB\r\nCD\r\n"));
 }
 
 TEST_F(TerminatorMode, CutDataIsJudgedAfterEveryOtherCheck) {

@@ -7,12 +7,19 @@
   pil_check.py decode FILE...  decodes PCX files and prints, for each, "W H" and its rows of
                                "#" (black) and "." (white)
   pil_check.py seeds DIR       writes small BMP files to seed the reader's fuzz target
+  pil_check.py text FONT PPEM SPACING HEX
+                               draws a line of text (its UTF-8 bytes in hexadecimal) with the
+                               font file at PPEM pixels an em in 1 bit, each character at the
+                               pen, the pen moved by the character's advance plus SPACING, in a
+                               cell of the font's Windows ascent and descent; prints "W H ASCENT"
+                               and its rows of "#" and "."
 """
+import math
 import os
 import struct
 import sys
 
-from PIL import Image
+from PIL import Image, ImageDraw, ImageFont
 
 W, H = 21, 13
 # Colours well away from the middle grey: dark ones (r + g + b <= 300) and light ones (>= 460).
@@ -210,7 +217,47 @@ def seeds(out):
                       masks=struct.pack("<III", 0xF800, 0x07E0, 0x001F)))
 
 
+def font_tables(path):
+    data = open(path, "rb").read()
+    count = struct.unpack(">H", data[4:6])[0]
+    tables = {}
+    for i in range(count):
+        tag, _, offset, length = struct.unpack(">4sIII", data[12 + 16 * i:28 + 16 * i])
+        tables[tag.decode("latin-1")] = data[offset:offset + length]
+    return tables
+
+
+def text(font_path, ppem, spacing, hex_text):
+    ppem, spacing = int(ppem), int(spacing)
+    line = bytes.fromhex(hex_text).decode("utf-8")
+    tables = font_tables(font_path)
+    units = struct.unpack(">H", tables["head"][18:20])[0]
+    win_ascent, win_descent = struct.unpack(">HH", tables["OS/2"][74:78])
+    ascent = math.floor(win_ascent * ppem / units + 0.5)
+    descent = math.floor(win_descent * ppem / units + 0.5)
+    font = ImageFont.truetype(font_path, ppem, layout_engine=ImageFont.Layout.BASIC)
+    margin = 2 * ppem
+    pens, pen = [], 0
+    for ch in line:
+        pens.append(pen)
+        pen += round(font.getlength(ch, mode="1")) + spacing
+    im = Image.new("1", (pen + 2 * margin, ascent + descent + 2 * margin), 1)
+    draw = ImageDraw.Draw(im)
+    for ch, at in zip(line, pens):
+        draw.text((margin + at, margin + ascent), ch, font=font, fill=0, anchor="ls")
+    # The line spans its advances and any ink that reaches out of them.
+    ink = Image.eval(im.convert("L"), lambda v: 255 - v).getbbox()
+    left = min(margin, ink[0]) if ink else margin
+    right = max(margin + pen, ink[2] if ink else 0, left + 1)
+    im = im.crop((left, margin, right, margin + ascent + descent))
+    w, h = im.size
+    px = im.load()
+    print(w, h, ascent)
+    for y in range(h):
+        print("".join("#" if px[x, y] == 0 else "." for x in range(w)))
+
+
 if __name__ == "__main__":
     command, args = sys.argv[1], sys.argv[2:]
     {"bmp-cases": lambda: bmp_cases(args[0]), "decode": lambda: decode(args),
-     "seeds": lambda: seeds(args[0])}[command]()
+     "seeds": lambda: seeds(args[0]), "text": lambda: text(*args)}[command]()
