@@ -2,7 +2,8 @@
 # The library as hosts get it. Two checks, each in a private temporary folder:
 #   prefix   cmake --install into a temporary prefix; the files and soname links there; a C host
 #            built with pkg-config and one built with find_package(winkova), both run; a host
-#            that builds the library's sources inside its own build (add_subdirectory).
+#            that builds the library's sources inside its own build (add_subdirectory); the C
+#            examples of the installed host guide compiled against the installed header.
 #   debian   cpack -G DEB; the packages and their dependencies; dpkg -i; the installed kova
 #            program, and hosts built against the installed files; dpkg --purge afterwards,
 #            whatever happened. Needs root; skipped (77) when the packages or their files are
@@ -103,6 +104,14 @@ check_prefix() {
   LD_LIBRARY_PATH=$lib run_host "$work/host_pc" host_pc
   LD_LIBRARY_PATH=$lib ldd "$work/host_pc" | grep -q "$lib/libwinkova.so.$soversion" ||
     fail "the pkg-config host does not load the installed library"
+
+  step "the host guide's examples against the installed header"
+  awk '/^```c$/ { on = 1; next } /^```$/ { on = 0 } on' "$prefix/share/doc/winkova/host-guide.md" \
+    >"$work/guide.c"
+  [ -s "$work/guide.c" ] || fail "the installed host guide has no C examples"
+  # shellcheck disable=SC2046
+  "$cc" -std=c11 -pedantic -Wall -Wextra -Werror -c "$work/guide.c" -o "$work/guide.o" \
+    $($pc --cflags winkova) || fail "the host guide's examples do not compile"
 
   step "find_package host"
   build_cmake_host cmake_host -DCMAKE_PREFIX_PATH="$prefix"
