@@ -21,6 +21,9 @@ if(NOT KOVA_INSTALL)
   return()
 endif()
 
+# The folder of the licence and the guide, named for the library also inside a host's build.
+set(kova_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/winkova)
+
 # Three install components, one Debian package each: runtime (the library and its soname link),
 # development (the link name, header, pkg-config and CMake files) and tools (the kova program).
 install(TARGETS winkova EXPORT winkovaTargets
@@ -28,9 +31,9 @@ install(TARGETS winkova EXPORT winkovaTargets
                 NAMELINK_COMPONENT development)
 install(FILES ${PROJECT_SOURCE_DIR}/include/kova/kova.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kova COMPONENT development)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${kova_doc_dir}
         COMPONENT runtime)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/host-guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+install(FILES ${PROJECT_SOURCE_DIR}/docs/host-guide.md DESTINATION ${kova_doc_dir}
         COMPONENT development)
 set(kova_components runtime development)
 if(TARGET kova)
