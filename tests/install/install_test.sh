@@ -10,6 +10,8 @@
 #            already on the machine, so that nothing of the machine's own is touched.
 # A host is the program of tests/c_api/header_check.c: it prints a label to the file port and
 # compares the whole job with the bytes it expects.
+# Every step that runs while the packages are installed has its own time limit, well inside the
+# test's, so that the removal always runs.
 # Usage: install_test.sh prefix|debian BUILD_DIR SOURCE_DIR LIBDIR GENERATOR C_COMPILER HAS_KOVA
 set -euo pipefail
 
@@ -39,17 +41,17 @@ step() { echo "== $*"; }
 # Runs a host program built against the library; it prints its label into the work folder.
 run_host() {
   local program=$1 name=$2
-  "$program" "$work/$name.kova" || fail "host $name exited with $?"
+  timeout 30 "$program" "$work/$name.kova" </dev/null || fail "host $name exited with $?"
 }
 
 # Builds the host with CMake in the work folder: build_cmake_host NAME [cmake arguments...]
 build_cmake_host() {
   local name=$1
   shift
-  cmake -S "$src/tests/install/host" -B "$work/$name" -G "$generator" -DCMAKE_C_COMPILER="$cc" \
+  timeout 120 cmake -S "$src/tests/install/host" -B "$work/$name" -G "$generator" -DCMAKE_C_COMPILER="$cc" \
     -DKOVA_HOST_SOURCE="$host_src" "$@" >"$work/$name.log" 2>&1 ||
     { cat "$work/$name.log"; fail "configuring the host $name"; }
-  cmake --build "$work/$name" >>"$work/$name.log" 2>&1 ||
+  timeout 180 cmake --build "$work/$name" >>"$work/$name.log" 2>&1 ||
     { cat "$work/$name.log"; fail "building the host $name"; }
 }
 
@@ -81,11 +83,12 @@ check_prefix() {
   if [ "$has_kova" = 1 ]; then expected+=("bin/kova"); fi
   # Exactly these files, and the imported target's file named after the build's configuration:
   # nothing of the build tree, the tests or the other tools reaches the prefix.
-  local targets_config="$libdir/cmake/winkova/winkovaTargets-[a-z]*\.cmake"
-  ls "$prefix"/$targets_config >/dev/null 2>&1 || fail "no $targets_config installed"
+  local targets_config="^$libdir/cmake/winkova/winkovaTargets-[a-z]+\.cmake$"
   local want actual
   want=$(printf '%s\n' "${expected[@]}" | sort)
-  actual=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | grep -v "^$targets_config$" | sort)
+  actual=$(cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort)
+  grep -Eq "$targets_config" <<<"$actual" || fail "no winkovaTargets-<configuration>.cmake installed"
+  actual=$(grep -Ev "$targets_config" <<<"$actual")
   [ "$actual" = "$want" ] ||
     fail "the installed files differ from the expected ones: $(diff <(echo "$want") <(echo "$actual"))"
   [ "$(readlink "$lib/libwinkova.so")" = "libwinkova.so.$soversion" ] ||
@@ -136,14 +139,15 @@ check_debian() {
   step "cpack -G DEB"
   cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; fail "cpack"; }
-  local debs=()
+  local debs=() arch deb
+  arch=$(dpkg --print-architecture)
   for p in "${packages[@]}"; do
-    local deb=$work/deb/${p}_${version}_$(dpkg --print-architecture).deb
+    deb=$work/deb/${p}_${version}_$arch.deb
     [ -f "$deb" ] || fail "no package $p: $(ls "$work/deb")"
     [ "$(dpkg-deb -f "$deb" Package)" = "$p" ] || fail "$deb is not package $p"
     debs+=("$deb")
   done
-  [ "$(ls "$work/deb"/*.deb | wc -l)" -eq ${#packages[@]} ] ||
+  [ "$(find "$work/deb" -maxdepth 1 -name '*.deb' | wc -l)" -eq ${#packages[@]} ] ||
     fail "packages other than ${packages[*]}: $(ls "$work/deb")"
 
   step "package dependencies"
@@ -181,12 +185,12 @@ check_debian() {
 
   step "dpkg -i ${packages[*]}"
   installed=("${packages[@]}")
-  dpkg -i "${debs[@]}" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i"; }
+  timeout 120 dpkg -i "${debs[@]}" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "dpkg -i"; }
 
   step "the installed kova program"
   if [ "$has_kova" = 1 ]; then
     local out
-    out=$(/usr/bin/kova --version) || fail "kova --version exited with $?"
+    out=$(timeout 30 /usr/bin/kova --version </dev/null) || fail "kova --version exited with $?"
     echo "kova --version: $out"
     [ -n "$out" ] || fail "kova --version printed nothing"
   else
@@ -197,7 +201,7 @@ check_debian() {
   # The system's pkg-config and library search find the packages' files with no help.
   [ "$(pkg-config --modversion winkova)" = "$version" ] || fail "pkg-config does not find winkova"
   # shellcheck disable=SC2046
-  "$cc" -std=c11 -pedantic -Wall -Wextra -Werror "$host_src" -o "$work/host_deb" \
+  timeout 60 "$cc" -std=c11 -pedantic -Wall -Wextra -Werror "$host_src" -o "$work/host_deb" \
     $(pkg-config --cflags --libs winkova) || fail "building the host against the packages"
   run_host "$work/host_deb" host_deb
   build_cmake_host cmake_host_deb
