@@ -29,8 +29,9 @@
  *   Fonts     resident fonts of K_Prn_Text: 0 to 8 fixed sizes (0 the smallest), 9 scalable
  *             (size 1 to 99 points; 100 to 999 the soft font of that number), 11 and 12 for
  *             Chinese text (size 0 to 9).
- *   Multipliers  0 to 24 (text) or 25 (bar widths), sent as one character, 10 and above as
- *             "A", "B", ...: how many printer dots each glyph dot, bar or module takes.
+ *   Multipliers  0 to 24 (text) or 25 (bars), sent as one character, 10 and above as "A",
+ *             "B", ...: how often a glyph dot is repeated across and up; the width of a bar
+ *             or a symbol's module in dots.
  *   D line    dotsA and dotsB of the print calls: the width and height, in printer dots, of one
  *             dot of glyphs, bars, modules and placed pictures ("D11" natural size, "D22"
  *             double); positions are not scaled.
@@ -516,7 +517,7 @@ KOVA_API int K_Prn_Text_Chinese(int x, int y, int fontType, const wchar_t* name,
 /* ---- Two-dimensional symbols ------------------------------------------------------------- */
 
 /* The printer draws these symbols itself. x and y 0 to 9999 (written as row y, column x);
- * rotation 1 to 4; multipliers are the printer dots a module takes. Modes A, B, C, D add a
+ * rotation 1 to 4; multipliers are the dots a module takes. Modes A, B, C, D add a
  * serial increment of the data over the labels of the job by amount 0 to 99 (A and C need data
  * that ends in a digit), N adds none; T (PDF417, MaxiCode, Data Matrix) is terminator mode: the
  * data may hold CR and LF and is closed by the byte whose code is the amount (0 to 99; 0 closes
