@@ -28,7 +28,9 @@ set(kova_doc_dir ${CMAKE_INSTALL_DATAROOTDIR}/doc/winkova)
 # development (the link name, header, pkg-config and CMake files) and tools (the kova program).
 install(TARGETS winkova EXPORT winkovaTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
-                NAMELINK_COMPONENT development)
+                NAMELINK_COMPONENT development
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 install(FILES ${PROJECT_SOURCE_DIR}/include/kova/kova.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kova COMPONENT development)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${kova_doc_dir}
