@@ -98,6 +98,12 @@ check_prefix() {
   readelf -d "$lib/libwinkova.so.$version" | grep -q "Library soname: \[libwinkova.so.$soversion\]" ||
     fail "the library's soname is not libwinkova.so.$soversion"
 
+  if [ "$has_kova" = 1 ]; then
+    step "the installed kova program"
+    LD_LIBRARY_PATH=$lib timeout 30 "$prefix/bin/kova" --version </dev/null ||
+      fail "the installed kova --version exited with $?"
+  fi
+
   step "pkg-config host"
   local pc="env PKG_CONFIG_LIBDIR=$lib/pkgconfig pkg-config"
   [ "$($pc --modversion winkova)" = "$version" ] || fail "pkg-config version is not $version"
