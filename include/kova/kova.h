@@ -3,8 +3,9 @@
  *
  * Every call turns its arguments into KOVA bytes that are collected in memory; nothing reaches
  * the printer until a print call writes the whole job through the open port. Functions return
- * 0 on success or a four-digit code (listed with each function). The library serves one
- * connection and one label at a time and must be called from one thread at a time.
+ * 0 on success or a four-digit code (listed with each function). Each printer serves one
+ * connection and one label at a time, from one thread at a time (several printers: see
+ * K_New_Printer). docs/host-guide.md (installed beside the licence) shows each port kind in C.
  *
  * Wide texts are wchar_t strings (UTF-32 on Linux), NUL-terminated. Positions are passed x
  * before y, in the printer's unit (see K_Set_Unit). A value that does not fit its fixed-width
@@ -16,6 +17,32 @@
  *   3070  no memory could be had for a growing buffer
  * With K_Set_DebugDialog(1) every refusal is also given to the message handler (or written to
  * standard error as "caption: text" when none is installed).
+ *
+ * How a label is described:
+ *   Units     positions (x, y), line and box sizes and barcode heights go to the printer as
+ *             given, in its current unit: hundredths of an inch after K_Set_Unit('n'), tenths
+ *             of a millimetre after K_Set_Unit('m'). Pictures, diagonals, ellipses, TrueType
+ *             heights, bar and module widths are in printer dots.
+ *   Origin    row 0, column 0 is the label's bottom-left corner, y growing upwards; a record's
+ *             position is the lower-left corner of its element as it reads.
+ *   Rotation  1 to 4: 0, 90, 180, 270 degrees counter-clockwise about that corner.
+ *   Fonts     resident fonts of K_Prn_Text: 0 to 8 fixed sizes (0 the smallest), 9 scalable
+ *             (size 1 to 99 points; 100 to 999 the soft font of that number), 11 and 12 for
+ *             Chinese text (size 0 to 9).
+ *   Multipliers  0 to 24 (text) or 25 (bars), sent as one character, 10 and above as "A",
+ *             "B", ...: how often a glyph dot is repeated across and up; the width of a bar
+ *             or a symbol's module in dots.
+ *   D line    dotsA and dotsB of the print calls: the width and height, in printer dots, of one
+ *             dot of glyphs, bars, modules and placed pictures ("D11" natural size, "D22"
+ *             double); positions are not scaled.
+ *   Modules   the printer's memory modules A and B keep downloaded pictures and stored
+ *             formats: module 1 is A, 2 is B (the deletions take any other value as B, a
+ *             stored format of K_Print_Out_MORVELL 0 as A).
+ *   Quantity  the number of labels of a run ("Q"); records with a serial increment (modes A,
+ *             B, C, D) change from one label of the run to the next. Copies ("^") print each
+ *             label of the run that many times alike: quantity 3, copies 2 make six labels.
+ *   Boxes     K_Draw_Box thickness1 is that of the top and bottom sides, thickness2 that of
+ *             the left and right sides.
  */
 #ifndef KOVA_KOVA_H
 #define KOVA_KOVA_H
@@ -333,8 +360,9 @@ KOVA_API int K_Set_ProcessDlg(int show);
 /* ---- Job output -------------------------------------------------------------------------- */
 
 /* Writes the label as one job: queued system commands, the label head and settings, the D
- * line (dotsA 1 or 2, dotsB 1 to 3), the records, "^" copies (1 to 99), "Q" quantity (1 to
- * 9999), cut line, "E", and commands queued to follow the label. context is handed to the port.
+ * line (dotsA 1 or 2, dotsB 1 to 3: width and height of a dot in printer dots), the records,
+ * "^" copies (1 to 99: each label alike), "Q" quantity (1 to 9999: labels of the run), cut
+ * line, "E", and commands queued to follow the label. context is handed to the port.
  * Returns 0; 2301 bad argument; 1000 the port took fewer bytes than the job holds; 3070 the job
  * could not be assembled. After 1000 or 3070 nothing was sent twice: calling again with the
  * same arguments sends the same job once. */
@@ -397,7 +425,8 @@ KOVA_API int K_Set_Sensor_Mode(char type, int continuous);
  * pause 0, 1 (STX "J"), 2 (STX "j"). Arguments are taken in this order, each command queued
  * after its own check: a refusal (2661 to 2665) keeps the commands of earlier arguments. */
 KOVA_API int K_Set_Syssetting(int transfer, int cut_peel, int length, int zero, int pause);
-/* STX "m" (metric) or STX "n" (inch), either case. 2681. */
+/* STX "m" (metric: positions and sizes in tenths of a millimetre) or STX "n" (inch: in
+ * hundredths of an inch), either case. 2681. */
 KOVA_API int K_Set_Unit(char unit);
 /* STX "KI5" and gap (0 to 36). 2690. */
 KOVA_API int K_Set_Gap(int gap);
@@ -432,6 +461,8 @@ KOVA_API int K_Initial_Setting(int kind, const wchar_t* text);
 /* Resident-font text: rotation 1 to 4; font 0 to 9, 11, 12; size 0 to 999 (written for font 9;
  * fonts 11 and 12 take 0 to 9; fonts 0 to 8 write "000"); multipliers 0 to 24; mode N, A
  * (+amount), B (>), C (-), D (<) or M (mirrored), either case; amount 0 to 99 in every mode.
+ * Over the labels of a run, A adds the amount to the number the data ends in, C subtracts it,
+ * B and D step its last character (0-9, A-Z) forwards and backwards; N and M change nothing.
  * Data in the code page of K_Set_CodePage.
  * Returns 2381 bad argument, 2384 bad mode, 2382 / 2383 mode A / C and data not ending in a
  * digit. */
@@ -445,10 +476,17 @@ KOVA_API int K_Prn_Text_MORVELL(int x, int y, int rotation, int font, int size, 
                                 char unusedMode, int unusedAmount, const wchar_t* data, int kind,
                                 const wchar_t* name, const wchar_t* text, int unusedValue,
                                 int step);
-/* Linear barcode of type letter (A to T, V, either case), narrow and wide bar widths 0 to 25,
- * height 0 to 999, mode N, A, B, C, D, amount 0 to 99. Data up to U+00FF, checked by the
- * symbology's rules. Returns 2341 bad argument, 2342 to 2366 data rules, 2367 bad type, 2370 bad
- * mode, 2368 / 2369 mode A / C and data not ending in a digit. */
+/* Linear barcode of type letter (A to T, V, either case), narrow and wide bar widths 0 to 25
+ * dots, height 0 to 999 in the current unit, mode N, A, B, C, D, amount 0 to 99 (as for
+ * K_Prn_Text). Data up to U+00FF, checked by the symbology's rules. Type letters: A Code 39,
+ * B UPC-A (11 digits), C UPC-E (6), D Interleaved 2 of 5 (digits), E Code 128, F EAN-13 (12),
+ * G EAN-8 (7), H HIBC Code 39, I Codabar, J Interleaved 2 of 5 with a modulo-10 check digit,
+ * K Plessey (up to 14 digits), L J with bearer bars, M UPC 2-digit add-on, N UPC 5-digit
+ * add-on, O Code 93, P POSTNET (digits), Q GS1-128 (19 digits), R GS1-128 (18 digits),
+ * S Matrix 2 of 5 (digits), T Telepen, V FIM (one of A to D). An upper-case letter prints the
+ * human-readable line, a lower-case one the bars only (P and V are always sent lower-case);
+ * check digits are the printer's to add. Returns 2341 bad argument, 2342 to 2366 data rules,
+ * 2367 bad type, 2370 bad mode, 2368 / 2369 mode A / C and data not ending in a digit. */
 KOVA_API int K_Prn_Barcode(int x, int y, int rotation, char type, int narrow, int wide, int height,
                            char mode, int amount, const wchar_t* data);
 /* Barcode with a data kind as K_Prn_Text_MORVELL; the type is not checked (type E writes the
@@ -457,10 +495,12 @@ KOVA_API int K_Prn_Barcode_MORVELL(int x, int y, int rotation, char type, int na
                                    int height, char unusedMode, int unusedAmount,
                                    const wchar_t* data, int kind, const wchar_t* name,
                                    const wchar_t* text, int unusedValue, int step);
-/* Line of width and height (0 to 9999); mode A adds the print-mode lines "A2" before and "A1"
- * after, N nothing, either case. Returns 2141 bad value, 2142 bad mode. */
+/* Line: a filled rectangle of width and height (0 to 9999, current unit); mode A adds the
+ * print-mode lines "A2" (black over) before and "A1" (exclusive-or) after, N nothing, either
+ * case. Returns 2141 bad value, 2142 bad mode. */
 KOVA_API int K_Draw_Line(char mode, int x, int y, int width, int height);
-/* Box of width, height and two frame thicknesses (0 to 9999); modes as K_Draw_Line. Returns
+/* Box of width, height and two frame thicknesses (0 to 9999, current unit): thickness1 of the
+ * top and bottom sides, thickness2 of the left and right sides; modes as K_Draw_Line. Returns
  * 2081 bad value, 2082 bad mode. */
 KOVA_API int K_Draw_Box(char mode, int x, int y, int width, int height, int thickness1,
                         int thickness2);
@@ -487,11 +527,12 @@ KOVA_API int K_Prn_Text_Chinese(int x, int y, int fontType, const wchar_t* name,
 /* ---- Two-dimensional symbols ------------------------------------------------------------- */
 
 /* The printer draws these symbols itself. x and y 0 to 9999 (written as row y, column x);
- * rotation 1 to 4. Modes A, B, C, D add a serial increment of the data over the labels of the
- * job by amount 0 to 99 (A and C need data that ends in a digit), N adds none; T (PDF417,
- * MaxiCode, Data Matrix) is terminator mode: the data may hold CR and LF and is closed by the
- * byte whose code is the amount (0 to 99; 0 closes it with no byte); data that holds that byte
- * is refused with the function's parameter code (2021, 2001, 2005). */
+ * rotation 1 to 4; multipliers are the dots a module takes. Modes A, B, C, D add a
+ * serial increment of the data over the labels of the job by amount 0 to 99 (A and C need data
+ * that ends in a digit), N adds none; T (PDF417, MaxiCode, Data Matrix) is terminator mode: the
+ * data may hold CR and LF and is closed by the byte whose code is the amount (0 to 99; 0 closes
+ * it with no byte); data that holds that byte is refused with the function's parameter code
+ * (2021, 2001, 2005). */
 
 /* QR Code, full form. multiplier: index 0 to 61 into "0"-"9", "A"-"Z", "a"-"z"; size 0 to 999;
  * model 1 or 2 (other values: no model); level H, Q, M, L in either case (other values: no

@@ -15,6 +15,7 @@ struct Command {
 
 int previewCommand(const std::vector<std::string>& args);
 int serveCommand(const std::vector<std::string>& args);
+int versionCommand(const std::vector<std::string>& args);
 
 // The table, in the order `kova --help` lists it.
 const std::vector<Command>& commands();

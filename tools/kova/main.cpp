@@ -14,6 +14,7 @@ const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
       {"preview", "draw the labels of a job file as PNG pictures", previewCommand},
       {"serve", "a virtual printer: receive jobs over TCP and draw their labels", serveCommand},
+      {"version", "the version of the program and the library", versionCommand},
   };
   return table;
 }
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string name = argv[1];
+  if (name == "--version") return kova::cli::versionCommand({});
   if (name == "--help" || name == "-h" || name == "help") {
     help(stdout);
     return 0;
