@@ -50,7 +50,9 @@ class Renderer {
 bool parseDotSize(const std::string& t, int& w, int& h) {
   // "D" and two digits; longer values split in the middle.
   const std::string v = t.substr(1);
-  if (v.empty() || v.find_first_not_of("0123456789") != std::string::npos) return false;
+  // More than four digits cannot make two sizes of at most 99.
+  if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos)
+    return false;
   if (v.size() == 1) {
     w = h = v[0] - '0';
   } else {
