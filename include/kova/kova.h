@@ -92,6 +92,8 @@ extern "C" {
 #define KOVA_E_CODE_PAGE 3082
 #define KOVA_E_PICTURE_FORMAT 3083
 #define KOVA_E_TIMEOUT 3084
+#define KOVA_E_PREVIEW_NOT_WRITTEN 3090
+#define KOVA_E_PROFILE_NOT_VALID 3091
 /* Discovery: silent codes, never shown */
 #define KOVA_E_USB_LIST_EMPTY 4001
 #define KOVA_E_USB_POSITION 4002
@@ -250,6 +252,34 @@ extern "C" {
 #define KOVA_E_SOFT_FONT_MAKING 2386
 #define KOVA_E_SEND_BUF_FULL 2387
 
+/* ---- Extensions: the label preview ------------------------------------------------------
+ *
+ * The preview draws the labels that job bytes print as 1-bit PNG pictures (white label, the
+ * resolution in the pHYs chunk), with a JSON report of every element (kind, data, box in dots,
+ * exact or approximated) and of what was skipped, each with its byte offset. What the printer
+ * decides itself (resolution, label size, unit, origin, its resident glyphs) comes from the
+ * printer profile. Pictures are named by a pattern with exactly one "%d" (the label number from
+ * 1, "%%" for a "%"); the report goes beside them, "%d" read as "report" and the extension as
+ * ".json" ("out/label-%d.png": out/label-1.png, ..., out/label-report.json). A printer's
+ * previews draw on one printer memory, so that graphics and forms stored by an earlier preview
+ * are there for a later one, as on a printer. */
+
+/* Draws the label under construction as K_Print_Out(0, dotsA, dotsB, quantity, copies) would
+ * send it now (the system commands and downloads queued before it included). Sends nothing and
+ * clears nothing. Returns 0, 3080, 2301 (as K_Print_Out), 3081, 3070, or 3090 when the pattern
+ * is not valid or a file cannot be written. */
+KOVA_API int K_Preview_Out(const wchar_t* pattern, int dotsA, int dotsB, int quantity, int copies);
+/* Draws the labels of the given job bytes (from this library or elsewhere). Returns 0, or 3090
+ * (pattern not valid, a file that cannot be written, bytes null with a length). */
+KOVA_API int K_Preview_Job(const unsigned char* bytes, size_t length, const wchar_t* pattern);
+/* Reads a printer profile for this printer's previews and its preview ports; null: the default
+ * (203 dpi, 4 x 6 inch label, hundredths of an inch, origin bottom-left). A profile file holds
+ * one "key = value" a line ("#" starts a comment): dpi (203, 300, 600), width and length
+ * (hundredths of an inch), unit (inch, metric, dots), origin (bottom-left, top-left), codepage.
+ * Returns 0, or 3091 (an unknown key or a bad value, with its line number in K_Get_Last_Error)
+ * with the profile unchanged. A new profile starts a new printer memory. */
+KOVA_API int K_Set_Preview_Profile(const wchar_t* path);
+
 /* ---- Extensions: several printers, errors for hosts, time limits ---------------------------
  *
  * Every K_ function acts on the calling thread's printer: the process printer, unless the thread
@@ -331,6 +361,9 @@ KOVA_API int K_Set_DebugDialog(int nEnable);
  *   11      USB printer by its 1-based discovery position (name = decimal text)
  *   12      print-spooler queue (name = queue name)
  *   13      network printer found by discovery (name from discovery)
+ *   14      a preview folder (name = an existing folder): every job written is kept there as
+ *           job-N.kova and drawn as job-N-label-M.png with its report job-N.json (see
+ *           K_Preview_Out); N counts on from the highest job already in the folder
  * The connection state is cleared first. STX "Q" is queued for the first job.
  * Returns 0; 2041 bad selection; 2042 or 2045 no memory; or a port code:
  *   1001 unknown kind, 1002 cannot open the file or device, 1003 bad host name or port,

@@ -8,6 +8,7 @@
 
 // A printer object: a whole driver of its own (connection, buffers, every setting).
 struct KovaPrinter {
+  KovaPrinter() { kova::api::prepareDriver(driver); }
   kova::Driver driver;
 };
 

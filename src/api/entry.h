@@ -15,6 +15,9 @@ namespace kova::api {
 // The driver a printer object holds.
 Driver& printerDriver(KovaPrinter* p);
 
+// Gives a driver of an exported printer the port kinds of the layers above the platform.
+void prepareDriver(Driver& d);
+
 // The process printer: the driver of every thread that has selected no other.
 Driver& processDriver();
 

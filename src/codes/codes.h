@@ -56,6 +56,8 @@ inline constexpr CodeInfo kCodes[] = {
     {3082, "CODE_PAGE", L"The code page is not supported.", nullptr},
     {3083, "PICTURE_FORMAT", L"The picture format is not supported.", nullptr},
     {3084, "TIMEOUT", L"The timeout is out of range.", nullptr},
+    {3090, "PREVIEW_NOT_WRITTEN", L"The preview could not be written.", nullptr},
+    {3091, "PROFILE_NOT_VALID", L"The printer profile is not valid.", nullptr},
     // Discovery: silent codes, never shown
     {4001, "USB_LIST_EMPTY", nullptr, L"No USB printer list, or no room for it."},
     {4002, "USB_POSITION", nullptr, L"The USB printer position is outside the list."},
@@ -257,6 +259,9 @@ inline constexpr Failure kCodePage = failure(3082);
 // PNG and JPEG pictures: a file of neither kind (nor BMP), or a kind of them that cannot be drawn.
 inline constexpr Failure kPictureFormat = failure(3083);
 inline constexpr Failure kTimeout = failure(3084);
+// The label preview.
+inline constexpr Failure kPreviewNotWritten = failure(3090);
+inline constexpr Failure kProfileNotValid = failure(3091);
 // Not a refusal: shown by the version functions for a wrong argument, which still succeed.
 inline constexpr Failure kShowMessage{0, L"The nShowMessage is error.", nullptr};
 inline constexpr Failure kUsbListEmpty = failure(4001);
@@ -431,6 +436,9 @@ inline constexpr const wchar_t* kSetDebugDialog = L"K_Set_DebugDialog()";
 inline constexpr const wchar_t* kSetCodePage = L"K_Set_CodePage()";
 inline constexpr const wchar_t* kSetTimeouts = L"K_Set_Timeouts()";
 inline constexpr const wchar_t* kDiscardLabel = L"K_Discard_Label()";
+inline constexpr const wchar_t* kPreviewOut = L"K_Preview_Out()";
+inline constexpr const wchar_t* kPreviewJob = L"K_Preview_Job()";
+inline constexpr const wchar_t* kSetPreviewProfile = L"K_Set_Preview_Profile()";
 inline constexpr const wchar_t* kWriteToBuffer = L"On_WriteToBuffer()";
 inline constexpr const wchar_t* kGetDllVersion = L"K_Get_DLL_Version()";
 inline constexpr const wchar_t* kGetDllVersionA = L"K_Get_DLL_VersionA()";

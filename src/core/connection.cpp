@@ -12,7 +12,7 @@ namespace kova::core {
 namespace {
 
 bool selectionAccepted(int selection) {
-  return inRange(selection, 0, 6) || inRange(selection, 10, 13);
+  return inRange(selection, 0, 6) || inRange(selection, 10, 14);
 }
 
 // The first step of an open: forget the state of an earlier connection.
@@ -60,7 +60,7 @@ int createPrn(Driver& d, int selection, const char16_t* name) {
   d.port_selection = selection;
   setConnectLimit(d);
   if (!selectionAccepted(selection)) {
-    d.explain("selection is " + std::to_string(selection) + "; valid: 0 to 6 or 10 to 13");
+    d.explain("selection is " + std::to_string(selection) + "; valid: 0 to 6 or 10 to 14");
     return d.fail(err::kSelection, caption::kCreatePrn);
   }
   if (int rc = prepareBuffers(d, caption::kCreatePrn)) return rc;

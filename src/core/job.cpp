@@ -65,7 +65,9 @@ void appendOptionLines(const Driver& d, std::string& out) {
     if (slot.enabled) out += slot.text;
 }
 
-int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
+// Joins the label into send_buf behind what is queued there. On a failure send_buf and set_buf
+// hold what they held before.
+int assembleJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
   const GrowingBuffer::Mark sendBefore = d.send_buf.mark();
   const uint32_t setBefore = d.set_buf.len();
   auto rollBack = [&](int code) {
@@ -87,7 +89,28 @@ int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
   if (!rc) rc = AppendToSend(d, plan.trailer);
   if (!rc && plan.withAfter) rc = AppendToSend(d, d.after_buf.view());
   if (rc) return rollBack(rc);
+  return 0;
+}
 
+int assembledJob(Driver& d, const JobPlan& plan, const wchar_t* caption, std::string& job) {
+  const GrowingBuffer::Mark sendBefore = d.send_buf.mark();
+  const uint32_t setBefore = d.set_buf.len();
+  if (int rc = assembleJob(d, plan, caption)) return rc;
+  job.assign(d.send_buf.view());
+  d.send_buf.rollback(sendBefore);
+  d.set_buf.truncate(setBefore);
+  return 0;
+}
+
+int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
+  const GrowingBuffer::Mark sendBefore = d.send_buf.mark();
+  const uint32_t setBefore = d.set_buf.len();
+  auto rollBack = [&](int code) {
+    d.send_buf.rollback(sendBefore);
+    d.set_buf.truncate(setBefore);
+    return code;
+  };
+  if (int rc = assembleJob(d, plan, caption)) return rc;
   ++d.job_number;
   if (plan.graphLimit && d.graph_buf.len() > plan.graphLimit) {
     d.explain("the graphics of this job take " + std::to_string(d.graph_buf.len()) +
@@ -119,8 +142,12 @@ int discardLabel(Driver& d) {
   return 0;
 }
 
-int printOut(Driver& d, int context, int dotsA, int dotsB, int quantity, int copies) {
-  if (int rc = Checks(d, caption::kPrintOut)
+namespace {
+
+// The checks and the trailer of K_Print_Out, which K_Preview_Out shares.
+int printOutPlan(Driver& d, int context, int dotsA, int dotsB, int quantity, int copies,
+                 const wchar_t* caption, std::string& trailer, JobPlan& plan) {
+  if (int rc = Checks(d, caption)
                    .open()
                    .range("quantity", quantity, 1, kMaxQuantity, err::kPrintOutVariable)
                    .range("copies", copies, 1, kMaxCopies, err::kPrintOutVariable)
@@ -128,16 +155,34 @@ int printOut(Driver& d, int context, int dotsA, int dotsB, int quantity, int cop
                    .range("dotsB", dotsB, 1, 3, err::kPrintOutVariable)
                    .result())
     return rc;
-  std::string trailer;  // short enough to stay in the string itself
   appendCopiesAndQuantity(trailer, copies, quantity);
   appendOptionLines(d, trailer);
   trailer += "E\r\n";
-  JobPlan plan;
   plan.context = context;
   plan.dotsA = dotsA;
   plan.dotsB = dotsB;
   plan.trailer = trailer;
+  return 0;
+}
+
+}  // namespace
+
+int printOut(Driver& d, int context, int dotsA, int dotsB, int quantity, int copies) {
+  std::string trailer;  // short enough to stay in the string itself
+  JobPlan plan;
+  if (int rc = printOutPlan(d, context, dotsA, dotsB, quantity, copies, caption::kPrintOut, trailer,
+                            plan))
+    return rc;
   return writeJob(d, plan, caption::kPrintOut);
+}
+
+int printOutBytes(Driver& d, int dotsA, int dotsB, int quantity, int copies, const wchar_t* caption,
+                  std::string& job) {
+  std::string trailer;
+  JobPlan plan;
+  if (int rc = printOutPlan(d, 0, dotsA, dotsB, quantity, copies, caption, trailer, plan))
+    return rc;
+  return assembledJob(d, plan, caption, job);
 }
 
 int printOutMorvell(Driver& d, int context, int form, int keep, int dotsA, int dotsB, int quantity,

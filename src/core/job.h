@@ -41,7 +41,15 @@ void appendOptionLines(const Driver& d, std::string& out);
 // exactly once.
 int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption);
 
+// Assembles the job as writeJob would and gives its bytes, writing nothing and leaving every
+// buffer as it was.
+int assembledJob(Driver& d, const JobPlan& plan, const wchar_t* caption, std::string& job);
+
 int printOut(Driver& d, int context, int dotsA, int dotsB, int quantity, int copies);
+// The bytes K_Print_Out(0, dotsA, dotsB, quantity, copies) would write now, with its checks
+// (reported under the caption): 0, 3080, 2301, 3081, 3070. Nothing is written or cleared.
+int printOutBytes(Driver& d, int dotsA, int dotsB, int quantity, int copies, const wchar_t* caption,
+                  std::string& job);
 int printOutMorvell(Driver& d, int context, int form, int keep, int dotsA, int dotsB, int quantity,
                     int copies, const char* name, int module);
 int feedLabel(Driver& d);

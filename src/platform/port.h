@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,12 @@ class PortOpener {
 
   // The printers discovery found, which kind 11 opens by position, and where it looks.
   Discovery& discovery() { return discovery_; }
+  // Further kinds that the layers above provide (the preview folder, kind 14).
+  using KindOpener = std::function<int(const std::string& name, std::unique_ptr<Port>& port)>;
+  void setKindOpener(int kind, KindOpener open) { extra_[kind] = std::move(open); }
+  // Opens a kind of those: 0 and the port, or 1001 when none is set for the kind.
+  int openExtraKind(int kind, const std::string& name, std::unique_ptr<Port>& port) const;
+
   // How long a connection may take to be made, in milliseconds.
   int connectTimeoutMs() const { return connectMs_; }
   void setConnectTimeoutMs(int ms) { connectMs_ = ms; }
@@ -65,6 +72,7 @@ class PortOpener {
  private:
   Discovery discovery_;
   int connectMs_ = 5000;
+  std::map<int, KindOpener> extra_;
 };
 
 std::shared_ptr<PortOpener> systemPortOpener();

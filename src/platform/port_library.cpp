@@ -59,8 +59,7 @@ class SystemPortOpener : public PortOpener {
       case 13:  // the "address:port" text of ChanNetPortName
         return openTcpPort(name, connectTimeoutMs(), port);
       default:
-        noteOpenFailure("no port of kind " + std::to_string(kind));
-        return port_err::kUnknownKind;
+        return openExtraKind(kind, name, port);
     }
   }
   int openDescriptor(int fd, std::unique_ptr<Port>& port) override {
@@ -69,6 +68,14 @@ class SystemPortOpener : public PortOpener {
 };
 
 }  // namespace
+
+int PortOpener::openExtraKind(int kind, const std::string& name,
+                              std::unique_ptr<Port>& port) const {
+  const auto it = extra_.find(kind);
+  if (it != extra_.end()) return it->second(name, port);
+  noteOpenFailure("no port of kind " + std::to_string(kind));
+  return port_err::kUnknownKind;
+}
 
 std::shared_ptr<PortOpener> systemPortOpener() {
   return std::make_shared<SystemPortOpener>();

@@ -23,7 +23,7 @@ TEST(Connection, SelectionsAcceptedAndRefused) {
   for (int selection = -2; selection <= 15; ++selection) {
     RecordingDriver t;
     const bool accepted =
-        (selection >= 0 && selection <= 6) || (selection >= 10 && selection <= 13);
+        (selection >= 0 && selection <= 6) || (selection >= 10 && selection <= 14);
     EXPECT_EQ(core::createPrn(t.d, selection, u"name"), accepted ? 0 : 2041) << selection;
     EXPECT_EQ(t.rec->opens.size(), accepted ? 1u : 0u) << selection;
     if (accepted) {

@@ -18,29 +18,6 @@
 
 namespace kova::test {
 
-TempDir::TempDir() {
-  char tmpl[] = "/tmp/kova-preview-XXXXXX";
-  const char* p = mkdtemp(tmpl);
-  path_ = p ? p : "/tmp";
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  if (path_ != "/tmp") std::filesystem::remove_all(path_, ec);
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
 std::string libraryJob(const std::function<void()>& build) {
   TempDir dir;
   const std::string path = dir.file("job.kova");
@@ -107,7 +84,7 @@ VirtualPrinter::VirtualPrinter(const std::vector<std::string>& options) {
   int pipeFd[2];
   if (pipe(pipeFd) != 0) return;
   std::vector<std::string> argv = {KOVA_TOOL,     "serve", "--listen",
-                                   "127.0.0.1:0", "--out", dir_.path()};
+                                   "127.0.0.1:0", "--out", dir_.path.string()};
   argv.insert(argv.end(), options.begin(), options.end());
   pid_ = fork();
   if (pid_ == 0) {

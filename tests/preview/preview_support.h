@@ -11,23 +11,9 @@
 #include <vector>
 
 #include "preview/preview.h"
+#include "support/files.h"
 
 namespace kova::test {
-
-// A fresh folder for one test, removed at its end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& bytes);
 
 // The bytes of the job(s) that `build` queues and prints on the file port (the build function
 // makes its own print calls); the connection is closed afterwards.
@@ -57,7 +43,7 @@ class VirtualPrinter {
   bool started() const { return port_ > 0; }
   std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
   int port() const { return port_; }
-  const std::string& folder() const { return dir_.path(); }
+  std::string folder() const { return dir_.path.string(); }
   // Stops it (SIGTERM) and returns its exit status.
   int stop();
   // The lines of jobs.jsonl, waiting until there are at least `count` (at most timeoutMs).

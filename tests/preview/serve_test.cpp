@@ -106,7 +106,7 @@ TEST(VirtualPrinter, FaultsAreSeenByTheLibrarysTcpPort) {
     ASSERT_EQ(K_CreatePrn(10, wide(printer.address()).c_str()), c.openCode);
     if (c.openCode != 0) continue;
     TempDir dir;
-    queueLargeJob(dir.path());
+    queueLargeJob(dir.path.string());
     EXPECT_EQ(K_Print_Out(0, 1, 1, 1, 1), c.printCode);
     K_ClosePrn();
     // What arrived is kept, and the job's report names the fault.
