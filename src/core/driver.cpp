@@ -49,6 +49,16 @@ int Driver::fail(const Failure& failure, const wchar_t* caption, MessageStyle st
   return failure.code;
 }
 
+int Driver::failWith(const Failure& failure, std::wstring_view argument, const wchar_t* caption,
+                     MessageStyle style) {
+  std::wstring message = failure.message ? failure.message : L"";
+  const size_t at = message.find(L"%s");
+  if (at != std::wstring::npos) message.replace(at, 2, argument);
+  Failure shown = failure;
+  shown.message = failure.message ? message.c_str() : nullptr;
+  return fail(shown, caption, style);
+}
+
 void Driver::setMessageHandler(KovaMessageHandler handler, void* user) {
   message_handler_ = handler;
   message_user_ = handler ? user : nullptr;

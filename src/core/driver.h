@@ -102,6 +102,9 @@ class Driver {
   // shows its message while debug_dialog is 1, and returns its code.
   int fail(const Failure& failure, const wchar_t* caption,
            MessageStyle style = MessageStyle::Exclamation);
+  // The same for a message with a "%s", shown with the argument in its place.
+  int failWith(const Failure& failure, std::wstring_view argument, const wchar_t* caption,
+               MessageStyle style = MessageStyle::Exclamation);
   // Says what the refusal that follows is about (taken by the next fail).
   void explain(std::string detail) { pending_detail_ = std::move(detail); }
   const LastError& lastError() const { return last_error_; }

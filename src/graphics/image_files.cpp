@@ -49,13 +49,23 @@ int getGraphic(Driver& d, int x, int y, int module, char format, const char16_t*
                    .result())
     return rc;
   std::string bytes;
-  switch (platform::readCallerFile(platform::utf16ToUtf8(platform::view16(path)), bytes)) {
+  const std::string file = platform::utf16ToUtf8(platform::view16(path));
+  const std::wstring shownPath = platform::utf16ToWide(platform::view16(path));
+  switch (platform::readCallerFile(file, bytes)) {
     case platform::FileRefusal::None:
       break;
     case platform::FileRefusal::NoMemory:
       return d.fail(err::kGetGraphicMemory, caption::kGetGraphic);
+    case platform::FileRefusal::NotRegular:
+      d.explain("path " + file + " is not a regular file");
+      return d.failWith(err::kGetGraphicOpen, shownPath, caption::kGetGraphic);
+    case platform::FileRefusal::TooLarge:
+      d.explain("path " + file + " is larger than " + std::to_string(KOVA_MAX_FILE_BYTES) +
+                " bytes");
+      return d.failWith(err::kGetGraphicOpen, shownPath, caption::kGetGraphic);
     default:
-      return d.fail(err::kGetGraphicOpen, caption::kGetGraphic);
+      d.explain("path " + file + " cannot be opened or read");
+      return d.failWith(err::kGetGraphicOpen, shownPath, caption::kGetGraphic);
   }
   const std::string name = fileGraphicName(toAnsi(d, platform::view16(path)));
   if (!formatAccepted(format))

@@ -62,7 +62,9 @@ TEST_F(ImageFiles, RefusalsComeInTheirOrderAndAppendNothing) {
   EXPECT_EQ(d.command_buf.len(), 0u);
   EXPECT_EQ(d.after_buf.len(), 0u);
   ASSERT_EQ(m.shown.size(), 9u);
-  EXPECT_EQ(m.shown[3].text, L"Cannot open %s file.");
+  // The message names the file in the place of its "%s".
+  const std::u16string shown = u"Cannot open " + missing + u" file.";
+  EXPECT_EQ(m.shown[3].text, std::wstring(shown.begin(), shown.end()));
   EXPECT_EQ(m.shown[4].text, L"The variable for format is error.");
   EXPECT_EQ(m.shown[4].style, 16);
   EXPECT_EQ(m.shown[7].caption, L"K_Del_Graphic()");
