@@ -62,7 +62,8 @@ void drawMatrix(const zint_symbol& s, int moduleDots, int rowDots, int quiet, Pi
 bool maxiSize(int scale, int dpi, int& width, int& height) {
   const double w = scale == 0 ? std::round(kMaxiWidthMm / kMmPerInch * dpi)
                               : static_cast<double>(kMaxiDotsPerScale * scale);
-  const double h = std::round(w * kMaxiHeightMm / kMaxiWidthMm);
+  const double h = scale == 0 ? std::round(kMaxiHeightMm / kMmPerInch * dpi)
+                              : std::round(w * kMaxiHeightMm / kMaxiWidthMm);
   if (w < 1 || h < 1 || w > kMaxDots || h > kMaxDots) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);

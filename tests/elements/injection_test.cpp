@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -228,6 +229,7 @@ TEST(Injection, CommandBytesInNamesTextsAndDataAreRefusedWithNothingAppended) {
     ASSERT_EQ(core::createPrn(t.d, 0, u"label.kova"), 0);
     EXPECT_EQ(target.call(t.d, kPlain), 0) << target.function;
   }
+  std::filesystem::remove_all(folder());
 }
 
 TEST(Injection, WorkedRefusalOfAGraphicName) {
