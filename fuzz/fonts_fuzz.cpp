@@ -28,8 +28,15 @@ kova::Driver* driver = nullptr;
 
 }  // namespace
 
+// fontconfig keeps its configuration through pointers that a leak checker cannot follow: an
+// input that leaves any allocation behind (a longer refusal text kept by the driver) would
+// otherwise have that configuration reported as leaked.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
 // The driver lives for the run; it is deleted at exit so that the fontconfig configuration it
-// holds is released (fontconfig keeps pointers that a leak checker cannot follow).
+// holds is released.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static char dir[] = "/tmp/kova_fuzz_XXXXXX";
   if (mkdtemp(dir)) setenv("XDG_CACHE_HOME", dir, 1);
