@@ -29,7 +29,7 @@ kova::Driver* driver = nullptr;
 }  // namespace
 
 // The driver lives for the run; it is deleted at exit so that the fontconfig configuration it
-// holds is released (fontconfig keeps pointers that a leak checker cannot follow).
+// holds is released (fontconfig's own blocks are not counted as leaks: fuzz/lsan.supp).
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static char dir[] = "/tmp/kova_fuzz_XXXXXX";
   if (mkdtemp(dir)) setenv("XDG_CACHE_HOME", dir, 1);

@@ -1,5 +1,6 @@
 // Symbol records from arbitrary arguments and text: every call either appends one whole record
-// (with its lines) ending in CR LF, or refuses and leaves command_buf as it was.
+// (with its lines) ending in CR LF, or refuses and leaves command_buf as it was. Outside
+// terminator mode the text can add no line and no command.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -69,22 +70,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char16_t* t = nullText ? nullptr : text.c_str();
 
   int rc = 0;
+  char mode = 'N';  // the increment-mode letter of the call (RSS has none)
   switch (which) {
     case 0:
+      mode = c4;
       rc = s2::bar2dQrM(d, a[0], a[1], a[2], c1, a[3], a[4], c2, a[5], c3, c4, a[6], t);
       break;
     case 1:
+      mode = c2;
       rc = s2::bar2dQrA(d, a[0], a[1], a[2], c1, a[3], c2, a[4], t);
       break;
     case 2:
+      mode = c2;
       rc = s2::bar2dPdf417Ori(d, a[0], a[1], a[2], a[3], a[4], c1, a[5], a[6], a[7], a[8], c2, a[9],
                               t);
       break;
     case 3:
+      mode = c1;
       rc = s2::bar2dMaxiOri(d, a[0], a[1], a[2], a[3] * 400, a[4] * 40, a[5] * 4, a[6] * 4, c1,
                             a[7], t);
       break;
     case 4:
+      mode = c1;
       rc = s2::bar2dDataMatrix(d, a[0], a[1], a[2], a[3], a[4], a[5] == 1 ? 200 : a[5], a[6], a[7],
                                a[8], c1, a[9], t);
       break;
@@ -96,6 +103,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (rc != 0 && !out.empty()) std::abort();
   if (rc == 0) {
     if (out.size() < 17 || out.substr(out.size() - 2) != "\r\n") std::abort();
+    // Outside terminator mode the caller's data cannot add a line or a command: the record
+    // and its serial-increment line are the only lines, and no STX is written.
+    if (mode != 'T' && mode != 't') {
+      size_t lines = 0;
+      for (size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '\x02') std::abort();
+        if (out[i] == '\r' && (i + 1 == out.size() || out[i + 1] != '\n')) std::abort();
+        if (out[i] == '\n' && (i == 0 || out[i - 1] != '\r')) std::abort();
+        if (out[i] == '\n') ++lines;
+      }
+      if (lines > 2) std::abort();
+    }
   }
   return 0;
 }

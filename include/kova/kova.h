@@ -10,6 +10,9 @@
  * Wide texts are wchar_t strings (UTF-32 on Linux), NUL-terminated. Positions are passed x
  * before y, in the printer's unit (see K_Set_Unit). A value that does not fit its fixed-width
  * field, or a null text where one is required, is refused with the function's parameter code.
+ * So is a text, name or symbol data that holds a CR, LF or STX (0x02), which would end a record
+ * or start a command: only 2-D symbol data in terminator mode carries line breaks, and the
+ * texts of K_Initial_Setting and K_Set_Label_Length_Gap are sent as they are.
  *
  * Codes every function that needs an open connection can return:
  *   3080  the printer is not opened (before the first open, or after K_ClosePrn)
@@ -473,13 +476,13 @@ KOVA_API int K_Set_Prncomport(int baud, int parity, int data, int stop);
 /* Stored forms. */
 /* Prints a label recalling the stored forms of names (comma-separated, ";," for a comma inside
  * a name of at most 31 characters): dotsA, dotsB 1 or more, copies 1 to 99, quantity 1 to 9999.
- * Returns 0; 2281 bad argument, over-long name or a CR or LF in the list; 2282 two separating
+ * Returns 0; 2281 bad argument, over-long name or a CR, LF or STX in the list; 2282 two separating
  * commas together; 3081 the recall lines do not fit the label head; 1000, 3070, 3080. Commands
  * queued to follow a label wait for the next K_Print_Out. */
 KOVA_API int K_Print_Form(int context, int dotsA, int dotsB, int quantity, int copies,
                           const wchar_t* names);
 /* Queues the saved label file at path up to its Q line (or end line) and the store line "sA"
- * (module 1) or "sB" (module 2) with name (1 to 196 characters, no CR or LF). Returns 0; 2521
+ * (module 1) or "sB" (module 2) with name (1 to 196 characters, no CR, LF or STX). Returns 0; 2521
  * bad name, module or null path; 2522 the file cannot be read; 2523 no memory; 3070; 3080. */
 KOVA_API int K_Set_Form(const wchar_t* path, const wchar_t* name, int module);
 /* kind 0 queues the text (its characters up to U+00FF, one byte each, ending before the first
@@ -490,7 +493,7 @@ KOVA_API int K_Initial_Setting(int kind, const wchar_t* text);
 /* ---- Label elements: text, lines and boxes, linear barcodes, Chinese font files ---------- */
 
 /* Element functions return 0, their codes, 3080, or 3081 when the record does not fit the room
- * left for the label's records. x and y are 0 to 9999. Texts may not hold CR or LF. */
+ * left for the label's records. x and y are 0 to 9999. Texts may not hold CR, LF or STX. */
 /* Resident-font text: rotation 1 to 4; font 0 to 9, 11, 12; size 0 to 999 (written for font 9;
  * fonts 11 and 12 take 0 to 9; fonts 0 to 8 write "000"); multipliers 0 to 24; mode N, A
  * (+amount), B (>), C (-), D (<) or M (mirrored), either case; amount 0 to 99 in every mode.
@@ -538,7 +541,7 @@ KOVA_API int K_Draw_Line(char mode, int x, int y, int width, int height);
 KOVA_API int K_Draw_Box(char mode, int x, int y, int width, int height, int thickness1,
                         int thickness2);
 /* Draws a diagonal (direction 0 from top-left to bottom-right, 1 from top-right to bottom-left)
- * width x height pixels (1 to 65535) with a pen of thickness pixels (1 or more), downloads it as
+ * width x height pixels (1 to 65535) with a pen of thickness pixels (1 to 65535), downloads it as
  * PCX under name (not empty) into module 1 ("A") or 2 ("B") and places it at x, y (0 to 9999).
  * Returns 0, 2101 bad argument, 3000, 3070, 3080 or 3081. */
 KOVA_API int K_Draw_Diagonal(int module, int x, int y, int width, int height, int thickness,
@@ -624,27 +627,31 @@ KOVA_API int K_Bar2d_RSS(int x, int y, int rotation, int multiplier, int size, c
  *   [4]  MaxiCode mode 2 to 6; 0: 2 for a numeric postal code, 3 for another one, else 4
  *   [5]  MaxiCode country code 0 to 999 (modes 2 and 3)
  *   [6]  MaxiCode class of service 0 to 999 (modes 2 and 3)
- *   [7]  MaxiCode scale in hundredths (default 75: the symbol's true size at 203 dpi)
+ *   [7]  MaxiCode scale: 0 (default) draws the symbol at its nominal size, 28.14 x 26.91 mm, for
+ *        the resolution of the context of K_Set_PrinterDC (203 dpi without one: 225 x 215
+ *        dots); another value s draws it 3 x s dots wide in the same proportions (75: 225)
  *   [8..10]  MaxiCode postal code, up to 12 ASCII bytes, NUL-padded (mode 2: up to 9 digits,
  *        mode 3: up to 6 letters and digits)
  *   [11] quiet zone around the symbol in modules (PDF417; default 2, negative for none)
  *   [12..19] reserved, 0
  *   [20] PDF417 rows 3 to 90 (0 automatic; a request: more are used where the data needs)
- *   [21] PDF417 data columns 1 to 30 (0 automatic); rows x columns must stay below 928
+ *   [21] PDF417 data columns 1 to 30 (0 automatic; more, up to 927, are taken as 30); rows x
+ *        columns must stay below 928
  *   [22..23] reserved, 0 */
 typedef struct KOVA_BARCODE_DESC {
   int words[24];
 } KOVA_BARCODE_DESC;
 
-/* PDF417 drawn by the library as a picture (see KOVA_BARCODE_DESC), downloaded under name into
- * module 1 or 2 and placed at (x, y); width and height are the wanted size in dots (0: natural
- * size). name must be a plain file name (no "/", "\" or ".."). Returns 0; 2019 bad argument or
- * data the symbol cannot hold; 2020 rows x columns of 928 or more; the codes of
- * K_Get_Graphic; 3080. */
+/* PDF417 drawn by the library as a picture (see KOVA_BARCODE_DESC), downloaded as a BMP
+ * graphic under name into module 1 or 2 and placed at (x, y); width and height are the wanted
+ * size in dots (0: natural size). name is code-page text, sent as its bytes; it must be a plain
+ * file name (no "/", "\" or ".."). Returns 0; 2019 bad argument, a description word outside
+ * its values, or data the symbol cannot hold; 2020 rows x columns of 928 or more; 3070; 3080;
+ * 3081. */
 KOVA_API int K_Bar2d_PDF417_Mvel(int module, int x, int y, KOVA_BARCODE_DESC desc, int width,
                                  int height, const wchar_t* data, const char* name);
-/* MaxiCode drawn as a picture, downloaded under "Maxi" and name. Returns 0; 2018 bad argument or
- * data; the codes of K_Get_Graphic; 3080. */
+/* MaxiCode drawn as a picture, downloaded under "Maxi" and name; width and height are not
+ * used. Returns 0; 2018 bad argument, mode, or data; 3070; 3080; 3081. */
 KOVA_API int K_Bar2d_Maxi_Mvel(int module, int x, int y, KOVA_BARCODE_DESC desc, int width,
                                int height, const wchar_t* data, const char* name);
 
@@ -729,6 +736,7 @@ typedef struct KOVA_LOGFONTW {
  * codes 33 to 126 and the low bytes of the text's units, downloads it as soft font fontNumber
  * (100 to 999) ahead of the label, and prints text with it at x, y (0 to 9999), rotation 1 to
  * 4, multipliers 0 to 24; resolution 203, 300 or 600 dots per inch; module 2 adds STX "XB".
+ * The description's weight must be 0 or 100 to 900 and its italic byte 0 or 1.
  * Returns 0; 2385 bad argument or null text; 2386 the face cannot be found or a glyph not
  * made; 2387 more than 153599 bytes already queued; 3080; 3081. */
 KOVA_API int K_Make_SoftFont(int x, int y, int rotation, int fontNumber, int hmul, int vmul,

@@ -27,11 +27,19 @@ void explainFull(Driver& d, const FixedBuffer& buf, const char* which, size_t ne
             " are left: print or discard the label first");
 }
 
-Checks& Checks::noLineBreak(const char* name, std::u16string_view text, const Failure& failure) {
-  const bool ok = !hasLineBreak(text);
-  if (!failed_ && !ok)
-    d_.explain(std::string(name) + " holds a CR or LF, which would end the record");
-  return that(ok, failure);
+Checks& Checks::noCommandBytes(const char* name, std::u16string_view text, const Failure& failure) {
+  return refuseCommandBytes(name, hasCommandBytes(text), failure);
+}
+
+Checks& Checks::noCommandBytes(const char* name, std::string_view text, const Failure& failure) {
+  return refuseCommandBytes(name, hasCommandBytes(text), failure);
+}
+
+Checks& Checks::refuseCommandBytes(const char* name, bool found, const Failure& failure) {
+  if (!failed_ && found)
+    d_.explain(std::string(name) +
+               " holds a CR, LF or STX, which would end the record or start a command");
+  return that(!found, failure);
 }
 
 void Checks::explainValue(const char* name, long long v, const std::string& valid) {

@@ -89,8 +89,17 @@ class Checks {
   Checks& module(int v, const Failure& failure) {
     return value("module", v, v == 1 || v == 2, "1 or 2", failure);
   }
-  // A named text that may not hold a CR or LF (it would end the record and start a command).
-  Checks& noLineBreak(const char* name, std::u16string_view text, const Failure& failure);
+  // A named text that may not hold a CR, LF or STX: the first two would end the record or line
+  // and the rest would be read as commands, an STX starts a command. A null text passes (the
+  // check for a required text refuses it).
+  Checks& noCommandBytes(const char* name, std::u16string_view text, const Failure& failure);
+  Checks& noCommandBytes(const char* name, std::string_view text, const Failure& failure);
+  Checks& noCommandBytes(const char* name, const char16_t* text, const Failure& failure) {
+    return noCommandBytes(name, text ? std::u16string_view(text) : std::u16string_view(), failure);
+  }
+  Checks& noCommandBytes(const char* name, const char* text, const Failure& failure) {
+    return noCommandBytes(name, text ? std::string_view(text) : std::string_view(), failure);
+  }
   // A record's position: column x, then row y, each 0 to 9999.
   Checks& position(int x, int y, const Failure& failure) {
     return range("x", x, 0, kMaxPosition, failure).range("y", y, 0, kMaxPosition, failure);
@@ -115,6 +124,7 @@ class Checks {
 
  private:
   void explain(const char* why) { d_.explain(why); }
+  Checks& refuseCommandBytes(const char* name, bool found, const Failure& failure);
   void explainValue(const char* name, long long v, const std::string& valid);
   void explainLetter(const char* name, char v, const char* valid);
   void explainNull(const char* name);

@@ -197,6 +197,7 @@ int printOutMorvell(Driver& d, int context, int form, int keep, int dotsA, int d
               .value("form", form, form == 0 || form == 1, "0 or 1", err::kPrintOutMorvellVariable)
               .that(form == 0 || name != nullptr, err::kPrintOutMorvellVariable,
                     "form 1 needs a name")
+              .noCommandBytes("name", form == 1 ? name : nullptr, err::kPrintOutMorvellVariable)
               .result())
     return rc;
   JobPlan plan;

@@ -136,9 +136,9 @@ Checks& fieldDataChecks(Checks& checks, const FieldData& f, const Failure& bad) 
       .that(!f.usesData() || f.data != nullptr, bad, "data is null; this data kind needs it")
       .text(f.name, bad)
       .text(f.text, bad)
-      .noLineBreak("data", platform::view16(f.data), bad)
-      .noLineBreak("name", platform::view16(f.name), bad)
-      .noLineBreak("text", platform::view16(f.text), bad);
+      .noCommandBytes("data", platform::view16(f.data), bad)
+      .noCommandBytes("name", platform::view16(f.name), bad)
+      .noCommandBytes("text", platform::view16(f.text), bad);
 }
 
 int putFieldRecord(Driver& d, const FieldData& f, const RecordHead& head, const wchar_t* caption) {

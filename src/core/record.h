@@ -67,7 +67,7 @@ struct FieldData {
   bool usesData() const { return kind == 0 || kind == 3 || kind == 4 || dataFirst; }
 };
 // The checks of the data arguments: a known kind, data where the record holds it, name and
-// text, and no line break in any of them.
+// text, and no CR, LF or STX in any of them.
 Checks& fieldDataChecks(Checks& checks, const FieldData& f, const Failure& bad);
 // Builds and copies the record: for kinds 1 and 2 the field definition line (a double quote, the
 // name, the text, a double quote, for kind 1 the signed step, CR LF), then the head, the data

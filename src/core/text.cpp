@@ -1,5 +1,6 @@
 #include "core/text.h"
 
+#include "core/commands.h"
 #include "platform/unicode.h"
 
 namespace kova {
@@ -25,10 +26,22 @@ char asciiLower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool hasLineBreak(std::u16string_view text) {
-  for (char16_t c : text)
-    if (c == u'\r' || c == u'\n') return true;
+namespace {
+
+template <typename Char>
+bool holdsCommandBytes(std::basic_string_view<Char> text) {
+  for (Char c : text)
+    if (c == Char('\r') || c == Char('\n') || c == Char(cmd::kStx)) return true;
   return false;
+}
+
+}  // namespace
+
+bool hasCommandBytes(std::u16string_view text) {
+  return holdsCommandBytes(text);
+}
+bool hasCommandBytes(std::string_view text) {
+  return holdsCommandBytes(text);
 }
 
 }  // namespace kova

@@ -21,8 +21,10 @@ const char* UTF8Convert(Driver& d, const char16_t* text);
 char asciiUpper(char c);
 char asciiLower(char c);
 
-// True when a caller's text holds a CR or LF. Such a text would end the record or line it is
-// written into and start another command, so record data, names and texts may not hold one.
-bool hasLineBreak(std::u16string_view text);
+// True when a caller's text holds a CR, LF or STX. A CR or LF would end the record or line it is
+// written into, and an STX starts a command (inside a record as well: STX "T" takes a field's
+// data), so record data, names and texts may hold none of them.
+bool hasCommandBytes(std::u16string_view text);
+bool hasCommandBytes(std::string_view text);
 
 }  // namespace kova

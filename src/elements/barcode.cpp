@@ -117,7 +117,7 @@ int prnBarcode(Driver& d, int x, int y, int rotation, char type, int narrow, int
   placeChecks(checks, x, y, rotation, narrow, wide, height)
       .atMost("amount", amount, kMaxAmount, err::kBarcodeVariable)
       .text("data", data, err::kBarcodeVariable)
-      .noLineBreak("text", text, err::kBarcodeVariable)
+      .noCommandBytes("text", text, err::kBarcodeVariable)
       .that(rule == nullptr, rule ? *rule : err::kBarcodeType,
             "the type letter is not known, or the data does not suit the type")
       .letter("mode", mode, knownMode, "A, B, C, D or N", err::kBarcodeMode)

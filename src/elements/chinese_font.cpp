@@ -54,6 +54,7 @@ int prnTextChinese(Driver& d, int x, int y, int fontType, const char16_t* name, 
                    .atMost("fontType", fontType, 1, err::kChineseTextVariable)
                    .module(module, err::kChineseTextVariable)
                    .text("name", name, err::kChineseTextVariable)
+                   .noCommandBytes("name", name, err::kChineseTextVariable)
                    .result())
     return rc;
   const std::string narrow = toLatin1(platform::view16(name));

@@ -16,6 +16,10 @@ namespace kova::elements {
 
 namespace {
 
+// No pen is wider than the largest picture side; the insets of the diagonal's end points are
+// computed from it.
+constexpr int kMaxThickness = graphics::kMaxPictureSide;
+
 int drawShape(Driver& d, int shape, const Failure& variable, const wchar_t* caption, int module,
               int x, int y, int width, int height, int thickness, int flag, const char* name) {
   if (int rc = Checks(d, caption)
@@ -24,10 +28,11 @@ int drawShape(Driver& d, int shape, const Failure& variable, const wchar_t* capt
                    .module(module, variable)
                    .range("width", width, 1, graphics::kMaxPictureSide, variable)
                    .range("height", height, 1, graphics::kMaxPictureSide, variable)
-                   .value("thickness", thickness, thickness >= 1, "1 or more", variable)
+                   .range("thickness", thickness, 1, kMaxThickness, variable)
                    .range("flag", flag, 0, 1, variable)
                    .that(name != nullptr && *name != 0, variable,
                          "name must be a text of 1 or more characters")
+                   .noCommandBytes("name", name, variable)
                    .result())
     return rc;
   if (int rc = On_Get_Pattern(d, shape, width, height, thickness, flag)) return rc;

@@ -92,7 +92,7 @@ int prnText(Driver& d, int x, int y, int rotation, int font, int size, int hmul,
       .that(fontHasSize(font, size), err::kTextVariable,
             "font 10 takes no size, fonts 11 and 12 sizes 0 to 9")
       .text("data", data, err::kTextVariable)
-      .noLineBreak("text", text, err::kTextVariable)
+      .noCommandBytes("text", text, err::kTextVariable)
       .letter("mode", mode, knownMode, "A, B, C, D, N or M", err::kTextMode)
       .that(inc != Increment::Up || endsInDigit(text), err::kTextNumericUp,
             "mode A counts the data up: it must end in a digit")

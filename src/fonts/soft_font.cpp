@@ -197,7 +197,11 @@ int makeSoftFont(Driver& d, int x, int y, int rotation, int fontNumber, int hmul
       .value("resolution", resolution, resolution == 203 || resolution == 300 || resolution == 600,
              "203, 300 or 600", err::kSoftFontParameter)
       .range("module", module, 1, 2, err::kSoftFontParameter)
-      .text("text", text, err::kSoftFontParameter);
+      .text("text", text, err::kSoftFontParameter)
+      .noCommandBytes("text", text, err::kSoftFontParameter)
+      .value("weight", font.lfWeight, font.lfWeight == 0 || inRange(font.lfWeight, 100, 900),
+             "0 or 100 to 900", err::kSoftFontParameter)
+      .atMost("italic", font.lfItalic, 1, err::kSoftFontParameter);
   if (int rc = checks.result()) return rc;
 
   graphics::forgetPicture(d);
@@ -250,7 +254,8 @@ int prnTextSoftFont(Driver& d, int x, int y, int rotation, int fontNumber, int h
   Checks checks(d, caption::kPrnTextSoftFont);
   checks.open();
   textArgs(checks, x, y, rotation, fontNumber, hmul, vmul)
-      .text("text", text, err::kSoftFontParameter);
+      .text("text", text, err::kSoftFontParameter)
+      .noCommandBytes("text", text, err::kSoftFontParameter);
   if (int rc = checks.result()) return rc;
   return appendTextRecord(d, x, y, rotation, fontNumber, hmul, vmul, text,
                           caption::kPrnTextSoftFont);

@@ -29,7 +29,8 @@ Checks& placementArgs(Checks& c, int x, int y, const char* name, const char16_t*
       .position(x, y, err::kTrueTypeVariable)
       .nonEmpty("name", name, err::kTrueTypeVariable)
       .that(ansiText != nullptr || wideText != nullptr, err::kTrueTypeVariable, "the text is null")
-      .module(module, err::kTrueTypeVariable);
+      .module(module, err::kTrueTypeVariable)
+      .noCommandBytes("name", name, err::kTrueTypeVariable);
 }
 
 // Renders the text of the slot in use. The ANSI form is rendered as the code page holds it,

@@ -88,6 +88,10 @@ int getGraphicColorBMP(Driver& d, int x, int y, int module, char format, const c
                    .result())
     return rc;
   const std::string name = bmpGraphicName(toAnsi(d, platform::view16(path)));
+  if (int rc = Checks(d, caption::kGetGraphicColorBmp)
+                   .noCommandBytes("the file's name", name, err::kColorBmpVariable)
+                   .result())
+    return rc;
   if (int rc = On_ReadBMPFile(d, path)) return rc;
   if (!isBmpFormat(format))
     return d.fail(err::kColorBmpFormat, caption::kGetGraphicColorBmp, MessageStyle::Stop);
@@ -109,6 +113,7 @@ int getGraphicColorBMPMem(Driver& d, int x, int y, int width, int height, int mo
                          "width and height must both be 0 or both 1 or more")
                    .that(dib != nullptr && viewPackedDib(static_cast<const uint8_t*>(dib), view),
                          err::kColorBmpMemVariable, "the bitmap is null or not a packed bitmap")
+                   .noCommandBytes("name", name, err::kColorBmpMemVariable)
                    .result())
     return rc;
   if (int rc = On_DrawDIBToPCX(d, view, width, height)) return rc;

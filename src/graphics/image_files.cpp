@@ -68,6 +68,10 @@ int getGraphic(Driver& d, int x, int y, int module, char format, const char16_t*
       return d.failWith(err::kGetGraphicOpen, shownPath, caption::kGetGraphic);
   }
   const std::string name = fileGraphicName(toAnsi(d, platform::view16(path)));
+  if (int rc = Checks(d, caption::kGetGraphic)
+                   .noCommandBytes("the file's name", name, err::kGetGraphicVariable)
+                   .result())
+    return rc;
   if (!formatAccepted(format))
     return d.fail(err::kGetGraphicFormat, caption::kGetGraphic, MessageStyle::Stop);
   return downloadAndPlace(d, moduleLetter(module), format, name, bytes, x, y, caption::kGetGraphic);
@@ -79,6 +83,7 @@ int loadGraphic(Driver& d, int x, int y, const char* name) {
                    .position(x, y, err::kLoadGraphicVariable)
                    .that(nonEmpty(name), err::kLoadGraphicVariable,
                          "name must be a text of 1 or more characters")
+                   .noCommandBytes("name", name, err::kLoadGraphicVariable)
                    .result())
     return rc;
   return putCommand(d, placementRecord(x, y, name), caption::kLoadGraphic);
@@ -93,6 +98,7 @@ int delGraphic2(Driver& d, int module, const char* name, int immediate) {
           Checks(d, caption::kDelGraphic)
               .open()
               .that(nonEmpty(name), err::kDelGraphic, "name must be a text of 1 or more characters")
+              .noCommandBytes("name", name, err::kDelGraphic)
               .result())
     return rc;
   std::string line = deleteLine(moduleLetter(module), name);

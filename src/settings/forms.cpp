@@ -106,7 +106,7 @@ int printForm(Driver& d, int context, int dotsA, int dotsB, int quantity, int co
                    .value("dotsA", dotsA, dotsA >= 1, "1 or more", err::kPrintFormVariable)
                    .value("dotsB", dotsB, dotsB >= 1, "1 or more", err::kPrintFormVariable)
                    .nonEmpty("names", names, err::kPrintFormVariable)
-                   .noLineBreak("list", list, err::kPrintFormVariable)
+                   .noCommandBytes("list", list, err::kPrintFormVariable)
                    .result())
     return rc;
   core::JobPlan plan;
@@ -141,7 +141,7 @@ int setForm(Driver& d, const char16_t* path, const char16_t* name, int module) {
                    .nonEmpty("name", name, err::kSetFormVariable)
                    .that(formName.size() <= kMaxFormName, err::kSetFormVariable,
                          "the form name is longer than 196 characters")
-                   .noLineBreak("formName", formName, err::kSetFormVariable)
+                   .noCommandBytes("formName", formName, err::kSetFormVariable)
                    .text("path", path, err::kSetFormVariable)
                    .result())
     return rc;

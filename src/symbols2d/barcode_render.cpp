@@ -3,37 +3,27 @@
 #include <zint.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "graphics/pcx.h"
-#include "platform/user_folder.h"
 
 namespace kova::symbols2d {
 
 namespace {
 
-// Words of the description record.
-enum Word {
-  kSymbology = 0,
-  kModuleWidth = 1,
-  kRowHeight = 2,
-  kSecurityPlusOne = 3,
-  kMaxiMode = 4,
-  kMaxiCountry = 5,
-  kMaxiService = 6,
-  kMaxiScale = 7,
-  kMaxiPostal = 8,  // three words, 12 bytes
-  kQuietZone = 11,
-  kPdfRows = 20,
-  kPdfColumns = 21,
-};
-
 constexpr int kDefaultModuleWidth = 2;
 constexpr int kDefaultRowHeight = 3;
 constexpr int kDefaultQuietZone = 2;
-constexpr int kDefaultMaxiScale = 75;
 constexpr int kMaxDots = 20000;  // no symbol picture is wider or higher than this
+
+// MaxiCode's nominal symbol, in millimetres.
+constexpr double kMaxiWidthMm = 28.14;
+constexpr double kMaxiHeightMm = 26.91;
+constexpr double kMmPerInch = 25.4;
+// A scale word of s draws MaxiCode 3 x s dots wide: 75 gives 225, its nominal width at 203 dpi.
+constexpr long long kMaxiDotsPerScale = 3;
 
 using ZintSymbol = std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)>;
 
@@ -67,13 +57,53 @@ void drawMatrix(const zint_symbol& s, int moduleDots, int rowDots, int quiet, Pi
   }
 }
 
-// Takes zint's raster (RGB, top row first): a dot is black when nearer to black than white.
-void takeRaster(const zint_symbol& s, Picture& out) {
-  out.reset(s.bitmap_width, s.bitmap_height);
-  const unsigned char* p = s.bitmap;
-  for (int y = 0; y < s.bitmap_height; ++y)
-    for (int x = 0; x < s.bitmap_width; ++x, p += 3)
-      if (p[0] + p[1] + p[2] <= 382) out.set(x, y);
+// The size in dots MaxiCode is drawn at: the nominal size at dpi, or for a scale word 3 x scale
+// dots wide with the nominal proportions. False when that is no picture or too large a one.
+bool maxiSize(int scale, int dpi, int& width, int& height) {
+  const double w = scale == 0 ? std::round(kMaxiWidthMm / kMmPerInch * dpi)
+                              : static_cast<double>(kMaxiDotsPerScale * scale);
+  const double h = scale == 0 ? std::round(kMaxiHeightMm / kMmPerInch * dpi)
+                              : std::round(w * kMaxiHeightMm / kMaxiWidthMm);
+  if (w < 1 || h < 1 || w > kMaxDots || h > kMaxDots) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+// Draws zint's outline of a MaxiCode (hexagons with a vertex up and down, and the rings of the
+// finder, in zint's units) stretched to out's size: a dot is ink when its centre lies inside.
+void drawMaxi(const zint_vector& v, Picture& out) {
+  const double sx = out.width / v.width;
+  const double sy = out.height / v.height;
+  const double root3 = std::sqrt(3.0);
+  auto clampX = [&](double u) { return std::clamp(static_cast<int>(u), 0, out.width - 1); };
+  auto clampY = [&](double u) { return std::clamp(static_cast<int>(u), 0, out.height - 1); };
+  for (const zint_vector_hexagon* h = v.hexagons; h; h = h->next) {
+    const double r = h->diameter / 2.0;   // centre to vertex
+    const double half = r * root3 / 2.0;  // centre to side
+    for (int y = clampY((h->y - r) * sy); y <= clampY((h->y + r) * sy); ++y)
+      for (int x = clampX((h->x - half) * sx); x <= clampX((h->x + half) * sx); ++x) {
+        const double dx = std::fabs((x + 0.5) / sx - h->x);
+        const double dy = std::fabs((y + 0.5) / sy - h->y);
+        if (dx <= half && dy + dx / root3 <= r) out.set(x, y);
+      }
+  }
+  for (const zint_vector_circle* c = v.circles; c; c = c->next) {
+    // A ring's stroke is centred on its diameter; a width of 0 is a disc.
+    const double outer = (c->diameter + c->width) / 2.0;
+    const double inner = c->width > 0 ? (c->diameter - c->width) / 2.0 : -1.0;
+    for (int y = clampY((c->y - outer) * sy); y <= clampY((c->y + outer) * sy); ++y)
+      for (int x = clampX((c->x - outer) * sx); x <= clampX((c->x + outer) * sx); ++x) {
+        const double dx = (x + 0.5) / sx - c->x;
+        const double dy = (y + 0.5) / sy - c->y;
+        const double d = std::sqrt(dx * dx + dy * dy);
+        if (d < inner || d > outer) continue;
+        if (c->colour)
+          out.clear(x, y);
+        else
+          out.set(x, y);
+      }
+  }
 }
 
 }  // namespace
@@ -131,7 +161,6 @@ bool BarcodeRenderer::render(int32_t handle, std::string_view data, int wantWidt
       primary += tail;
       std::snprintf(s->primary, sizeof s->primary, "%s", primary.c_str());
     }
-    s->scale = static_cast<float>(wordOr(d, kMaxiScale, kDefaultMaxiScale)) / 100.0f;
   }
   const int rc = ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(data.data()),
                                  static_cast<int>(data.size()));
@@ -152,16 +181,22 @@ bool BarcodeRenderer::render(int32_t handle, std::string_view data, int wantWidt
     drawMatrix(*s, moduleDots, rowDots, quiet, out);
     return true;
   }
-  if (ZBarcode_Buffer(s.get(), 0) >= ZINT_ERROR || !s->bitmap) return false;
-  takeRaster(*s, out);
+  int w = 0, h = 0;
+  if (!maxiSize(d.words[kMaxiScale], dpi_, w, h)) return false;
+  if (ZBarcode_Buffer_Vector(s.get(), 0) >= ZINT_ERROR || !s->vector || s->vector->width <= 0 ||
+      s->vector->height <= 0)
+    return false;
+  out.reset(w, h);
+  drawMaxi(*s->vector, out);
   return true;
 }
 
-bool BarcodeRenderer::DrawBarCodeToFile(const std::string& path, int, int width, int height,
-                                        int32_t handle, std::string_view data, std::string_view) {
+bool BarcodeRenderer::DrawBarCodeToBmp(std::string& bmp, int, int width, int height, int32_t handle,
+                                       std::string_view data, std::string_view) {
   Picture picture;
   if (!render(handle, data, width, height, picture)) return false;
-  return SaveMaxicodeToBMPFile(picture, path);
+  bmp = bmpFileBytes(picture);
+  return true;
 }
 
 uint32_t BarcodeRenderer::GetBarCodeSize(int32_t handle, std::string_view data, std::string_view) {
@@ -189,10 +224,6 @@ bool BarcodeRenderer::DrawBarCodeToHDC(Picture& target, int width, int height, i
         target.clear(tx, ty);
     }
   return true;
-}
-
-bool SaveMaxicodeToBMPFile(const Picture& picture, const std::string& path) {
-  return platform::writeFileAtomically(path, bmpFileBytes(picture));
 }
 
 }  // namespace kova::symbols2d

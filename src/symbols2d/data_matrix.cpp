@@ -50,6 +50,8 @@ int bar2dDataMatrix(Driver& d, int x, int y, int rotation, int mul1, int mul2, i
                     err::kDataMatrixNumeric, "modes A and C count the data: it must end in a digit")
               .that(!cutByTerminator(mode, amount, bytes), err::kDataMatrixVariable,
                     "the terminator byte occurs inside the data")
+              // Terminator mode carries line breaks: its data ends at the terminator byte.
+              .noCommandBytes("data", mode.terminator ? nullptr : data, err::kDataMatrixVariable)
               .result())
     return rc;
 

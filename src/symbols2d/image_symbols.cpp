@@ -3,7 +3,8 @@
 #include "codes/codes.h"
 #include "core/checks.h"
 #include "core/text.h"
-#include "graphics/image_files.h"
+#include "graphics/download.h"
+#include "graphics/graphics_state.h"
 #include "platform/unicode.h"
 #include "platform/user_folder.h"
 #include "symbols2d/barcode_render.h"
@@ -14,8 +15,15 @@ namespace {
 
 // PDF417 has room for 928 code words: rows times columns must stay below.
 constexpr long long kPdf417MaxCells = 928;
-constexpr int kPdf417Rows = 20;
-constexpr int kPdf417Columns = 21;
+constexpr int kMaxSecurityPlusOne = 9;
+constexpr int kMinRows = 3;
+constexpr int kMaxRows = 90;
+constexpr int kMinMaxiMode = 2;
+constexpr int kMaxMaxiMode = 6;
+// The format letter of the pictures: BMP.
+constexpr char kBmpFormat = 'B';
+// The MaxiCode picture's graphic name is this and the caller's name.
+constexpr char kMaxiPrefix[] = "Maxi";
 
 // The handle of a description, released on every path.
 class Symbol {
@@ -36,10 +44,18 @@ bool validName(const char* name) {
   return name && platform::isPlainFileName(name);
 }
 
-// Sends the BMP file at path under its name through the image-file download, placed at (x, y).
-int sendPicture(Driver& d, int x, int y, int module, const std::string& path) {
-  const std::u16string wide = platform::utf8ToUtf16(path);
-  return graphics::getGraphic(d, x, y, module, 'B', wide.c_str());
+// The resolution of the host's rendering context, or the printers' usual one without it.
+int pictureDpi(Driver& d) {
+  const graphics::GraphicsState& g = graphics::state(d);
+  return g.printer_dc_by_host && g.printer_dc ? g.printer_dc->dpi : kDefaultMaxiDpi;
+}
+
+// Downloads the BMP bytes under the graphic name (the caller's bytes as they are) and places
+// them at (x, y).
+int sendPicture(Driver& d, int x, int y, int module, const std::string& name,
+                const std::string& bmp, const wchar_t* caption) {
+  return graphics::downloadAndPlace(d, graphics::moduleLetter(module), kBmpFormat, name, bmp, x, y,
+                                    caption);
 }
 
 }  // namespace
@@ -47,8 +63,10 @@ int sendPicture(Driver& d, int x, int y, int module, const std::string& path) {
 int bar2dPdf417Mvel(Driver& d, int module, int x, int y, const KOVA_BARCODE_DESC& desc, int width,
                     int height, const char16_t* data, const char* name) {
   const KOVA_BARCODE_DESC copy = desc;
-  const long long cells = static_cast<long long>(copy.words[kPdf417Rows]) *
-                          static_cast<long long>(copy.words[kPdf417Columns]);
+  const int security = copy.words[kSecurityPlusOne];
+  const int rows = copy.words[kPdfRows];
+  const int columns = copy.words[kPdfColumns];
+  const long long cells = static_cast<long long>(rows) * static_cast<long long>(columns);
   if (int rc = Checks(d, caption::kBar2dPdf417Mvel)
                    .open()
                    .value("x", x, x >= 0, "0 or more", err::kPdf417MvelVariable)
@@ -57,25 +75,31 @@ int bar2dPdf417Mvel(Driver& d, int module, int x, int y, const KOVA_BARCODE_DESC
                    .text("data", data, err::kPdf417MvelVariable)
                    .that(validName(name), err::kPdf417MvelVariable,
                          "name must be a plain file name, without a path")
-                   .value("columns x rows", cells, cells < kPdf417MaxCells, "below 929",
+                   .noCommandBytes("name", name, err::kPdf417MvelVariable)
+                   .range("security level plus one", security, 0, kMaxSecurityPlusOne,
+                          err::kPdf417MvelVariable)
+                   .value("rows", rows, rows == 0 || inRange(rows, kMinRows, kMaxRows),
+                          "0 or 3 to 90", err::kPdf417MvelVariable)
+                   // More than 30 columns are asked for as 30; rows x columns bounds them.
+                   .range("columns", columns, 0, kPdf417MaxCells - 1, err::kPdf417MvelVariable)
+                   .value("columns x rows", cells, cells < kPdf417MaxCells, "below 928",
                           err::kPdf417MvelCells)
                    .result())
     return rc;
-  platform::PrivateFolder folder;
-  if (!folder.ok()) return d.fail(err::kPdf417MvelVariable, caption::kBar2dPdf417Mvel);
-  const std::string path = folder.path() + "/" + name + ".bmp";
-  BarcodeRenderer renderer;
+  BarcodeRenderer renderer(pictureDpi(d));
   Symbol symbol(renderer, copy, kSymbologyPdf417);
   const std::string ansi = toAnsi(d, platform::view16(data));
+  std::string bmp;
   if (!symbol.handle() ||
-      !renderer.DrawBarCodeToFile(path, 0, width, height, symbol.handle(), ansi, ansi))
+      !renderer.DrawBarCodeToBmp(bmp, 0, width, height, symbol.handle(), ansi, ansi))
     return d.fail(err::kPdf417MvelVariable, caption::kBar2dPdf417Mvel);
-  return sendPicture(d, x, y, module, path);
+  return sendPicture(d, x, y, module, name, bmp, caption::kBar2dPdf417Mvel);
 }
 
 int bar2dMaxiMvel(Driver& d, int module, int x, int y, const KOVA_BARCODE_DESC& desc, int, int,
                   const char16_t* data, const char* name) {
   const KOVA_BARCODE_DESC copy = desc;
+  const int mode = copy.words[kMaxiMode];
   if (int rc = Checks(d, caption::kBar2dMaxiMvel)
                    .open()
                    .value("x", x, x >= 0, "0 or more", err::kMaxiMvelVariable)
@@ -84,12 +108,12 @@ int bar2dMaxiMvel(Driver& d, int module, int x, int y, const KOVA_BARCODE_DESC& 
                    .text("data", data, err::kMaxiMvelVariable)
                    .that(validName(name), err::kMaxiMvelVariable,
                          "name must be a plain file name, without a path")
+                   .noCommandBytes("name", name, err::kMaxiMvelVariable)
+                   .value("mode", mode, mode == 0 || inRange(mode, kMinMaxiMode, kMaxMaxiMode),
+                          "0 or 2 to 6", err::kMaxiMvelVariable)
                    .result())
     return rc;
-  platform::PrivateFolder folder;
-  if (!folder.ok()) return d.fail(err::kMaxiMvelVariable, caption::kBar2dMaxiMvel);
-  const std::string path = folder.path() + "/Maxi" + name + ".bmp";
-  BarcodeRenderer renderer;
+  BarcodeRenderer renderer(pictureDpi(d));
   Symbol symbol(renderer, copy, kSymbologyMaxiCode);
   const std::string ansi = toAnsi(d, platform::view16(data));
   const uint32_t size = symbol.handle() ? renderer.GetBarCodeSize(symbol.handle(), ansi, name) : 0;
@@ -98,10 +122,10 @@ int bar2dMaxiMvel(Driver& d, int module, int x, int y, const KOVA_BARCODE_DESC& 
   Picture picture;
   picture.reset(w, h);
   if (w == 0 || h == 0 ||
-      !renderer.DrawBarCodeToHDC(picture, w, h, 18, symbol.handle(), ansi, name) ||
-      !SaveMaxicodeToBMPFile(picture, path))
+      !renderer.DrawBarCodeToHDC(picture, w, h, 18, symbol.handle(), ansi, name))
     return d.fail(err::kMaxiMvelVariable, caption::kBar2dMaxiMvel);
-  return sendPicture(d, x, y, module, path);
+  return sendPicture(d, x, y, module, kMaxiPrefix + std::string(name), bmpFileBytes(picture),
+                     caption::kBar2dMaxiMvel);
 }
 
 }  // namespace kova::symbols2d

@@ -42,6 +42,8 @@ int bar2dMaxiOri(Driver& d, int x, int y, int rotation, int postal, int extensio
                          "mode C counts the data down: it must end in a digit")
                    .that(!cutByTerminator(mode, amount, bytes), err::kMaxiVariable,
                          "the terminator byte occurs inside the data")
+                   // Terminator mode carries line breaks: its data ends at the terminator byte.
+                   .noCommandBytes("data", mode.terminator ? nullptr : data, err::kMaxiVariable)
                    .result())
     return rc;
 

@@ -49,6 +49,8 @@ int bar2dPdf417Ori(Driver& d, int x, int y, int rotation, int mul1, int mul2, ch
                          "mode C counts the data down: it must end in a digit")
                    .that(!cutByTerminator(mode, amount, bytes), err::kPdf417Variable,
                          "the terminator byte occurs inside the data")
+                   // Terminator mode carries line breaks: its data ends at the terminator byte.
+                   .noCommandBytes("data", mode.terminator ? nullptr : data, err::kPdf417Variable)
                    .result())
     return rc;
 

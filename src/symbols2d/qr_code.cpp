@@ -76,6 +76,7 @@ int bar2dQrM(Driver& d, int x, int y, int rotation, char multiplier, int size, i
   qrArguments(checks, x, y, rotation, size, amount, data)
       .range("multiplier", multiplier, 0, static_cast<long long>(kMultipliers.size()) - 1,
              err::kQrVariable)
+      .noCommandBytes("data", data, err::kQrVariable)
       .letter("mode", incMode, mode.valid, "A, B, C, D or N", err::kQrMMode)
       .that(!mode.needsDigit() || endsInDigit(platform::view16(data)), err::kQrMNumeric,
             "modes A and C count the data: it must end in a digit");
@@ -100,6 +101,7 @@ int bar2dQrA(Driver& d, int x, int y, int rotation, char multiplier, int size, c
       .letter("multiplier", multiplier,
               multiplier != '0' && (isAsciiDigit(multiplier) || isAsciiLetter(multiplier)),
               "1 to 9, A to Z or a to z", err::kQrVariable)
+      .noCommandBytes("data", data, err::kQrVariable)
       .letter("mode", incMode, mode.valid, "A, B, C, D or N", err::kQrAMode)
       .that(!mode.needsDigit() || endsInDigit(platform::view16(data)), err::kQrANumeric,
             "modes A and C count the data: it must end in a digit");

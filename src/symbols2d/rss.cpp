@@ -40,6 +40,8 @@ int bar2dRss(Driver& d, int x, int y, int rotation, int multiplier, int size, ch
                      !expanded || (atMostUnsigned(segments, kMaxSegments) && segments % 2 == 0),
                      "an even number of 0 to 22", err::kRssVariable)
               .text("data", data, err::kRssVariable)
+              .noCommandBytes("data", data, err::kRssVariable)
+              .noCommandBytes("second", second, err::kRssVariable)
               .result())
     return rc;
 

@@ -29,7 +29,9 @@ class Render : public ::testing::Test {
     const int32_t h = r.CreateBarCodeIndirect(desc, symbology);
     EXPECT_NE(h, 0);
     const std::string path = tempFile(name);
-    EXPECT_TRUE(r.DrawBarCodeToFile(path, 0, 0, 0, h, data, data));
+    std::string bmp;
+    EXPECT_TRUE(r.DrawBarCodeToBmp(bmp, 0, 0, 0, h, data, data));
+    std::ofstream(path, std::ios::binary) << bmp;
     r.DeleteBarCode(h);
     auto found = test::decodeSymbols(path);
     unlink(path.c_str());

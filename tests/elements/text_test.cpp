@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{0, 0, 1, 1, 0, 1, 1, 'd', 10, u"Z", "111100000000000Z\r\n<10\r\n"},
         // The data goes in unchanged, empty data included.
         TextCase{0, 0, 1, 1, 0, 1, 1, 'N', 0, u"", "111100000000000\r\n"},
-        TextCase{0, 0, 1, 1, 0, 1, 1, 'N', 0, u"\"@,;\x02", "111100000000000\"@,;\x02\r\n"}));
+        TextCase{0, 0, 1, 1, 0, 1, 1, 'N', 0, u"\"@,;", "111100000000000\"@,;\r\n"}));
 
 struct Refusal {
   int x, y, rotation, font, size, hmul, vmul;
@@ -104,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A line break in the data would end the record and start another command.
         Refusal{0, 0, 1, 1, 0, 1, 1, 'N', 0, u"A\r\nE", 2381},
         Refusal{0, 0, 1, 1, 0, 1, 1, 'N', 0, u"A\n", 2381},
+        // So would an STX start one (STX "T" takes the data of a field).
+        Refusal{0, 0, 1, 1, 0, 1, 1, 'N', 0, u"A\x02TB", 2381},
         Refusal{0, 0, 1, 1, 0, 1, 1, 'E', 0, u"1", 2384},
         Refusal{0, 0, 1, 1, 0, 1, 1, '\0', 0, u"1", 2384},
         Refusal{0, 0, 1, 1, 0, 1, 1, 'A', 0, u"12A", 2382},

@@ -378,7 +378,8 @@ TEST_F(SoftFontTest, ExtremeDescriptionsAreRefusedNotDrawn) {
   KOVA_LOGFONTW f = description(-10, 400, u"DejaVu Sans");
   f.lfWidth = INT32_MIN;
   EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 203, f, u"a", 1), 2386);
-  f = description(INT32_MIN, INT32_MIN, u"DejaVu Sans");
+  f = description(INT32_MIN, 400, u"DejaVu Sans");
+  f.lfWidth = INT32_MIN;
   EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 600, f, u"a", 1), 2386);
   f = description(2000, 400, u"DejaVu Sans");  // 6000 dots at 300 dpi
   EXPECT_EQ(fonts::makeSoftFont(d, 0, 0, 1, 100, 1, 1, 300, f, u"a", 1), 2386);
