@@ -22,6 +22,7 @@
 #include "fonts/soft_font.h"
 #include "fonts/text_render.h"
 #include "fonts/truetype_text.h"
+#include "graphics/pcx.h"
 #include "platform/unicode.h"
 #include "platform/user_folder.h"
 #include "ratio.h"
@@ -141,7 +142,7 @@ void renderLine40(benchmark::State& state, bool cold) {
   fonts::RendererArgs a;
   a.face = kFamily;
   a.height = -kLinePpem;
-  fonts::MonoImage image;
+  MonoImage image;
   for (auto _ : state) {
     if (fonts::On_FontToGraphicFile(d, kLine, a, image) != 0) {
       state.SkipWithError("rendering failed");
@@ -186,12 +187,12 @@ void ReplaceRenderedTextFile(benchmark::State& state) {
   fonts::RendererArgs a;
   a.face = kFamily;
   a.height = -kLinePpem;
-  fonts::MonoImage image;
+  MonoImage image;
   if (fonts::On_FontToGraphicFile(d, kLine, a, image) != 0) {
     state.SkipWithError("rendering failed");
     return;
   }
-  const std::string bytes = image.fileBytes();
+  const std::string bytes = graphics::monoBmpFile(image);
   for (auto _ : state)
     benchmark::DoNotOptimize(platform::writeUserFileAtomically(fonts::kRenderedTextFile, bytes));
 }

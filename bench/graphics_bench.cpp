@@ -120,7 +120,7 @@ void textLines(graphics::Canvas& c, int top, int lines, int chars) {
   }
 }
 
-graphics::MonoImage drawPicture(Picture which) {
+MonoImage drawPicture(Picture which) {
   graphics::Canvas c(graphics::Context{}, 2048, 4096);
   c.fill(graphics::kWhite);
   switch (which) {
@@ -145,9 +145,9 @@ graphics::MonoImage drawPicture(Picture which) {
   return c.readBack();
 }
 
-const graphics::MonoImage& picture(int which) {
-  static graphics::MonoImage pictures[] = {drawPicture(kLabel), drawPicture(kTextPage),
-                                           drawPicture(kDrawing)};
+const MonoImage& picture(int which) {
+  static MonoImage pictures[] = {drawPicture(kLabel), drawPicture(kTextPage),
+                                 drawPicture(kDrawing)};
   return pictures[which];
 }
 

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   for (const char16_t* face : kFaces) {
     kova::fonts::RendererArgs a;
     a.face = face;
-    kova::fonts::MonoImage image;
+    kova::MonoImage image;
     kova::fonts::On_FontToGraphicFile(*driver, u"x", a, image);
   }
   return 0;
@@ -76,10 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::u16string text;
   while (r.n >= 2 && text.size() < 60) text += static_cast<char16_t>(r.byte() | (r.byte() << 8));
 
-  kova::fonts::MonoImage image;
+  kova::MonoImage image;
   if (kova::fonts::On_FontToGraphicFile(*d, text, a, image) == 0) {
     if (image.rows.size() != static_cast<size_t>(image.height) * image.stride || image.width < 1 ||
-        image.stride % 4 != 0 || image.stride * 8 < image.width)
+        image.stride % 4 != 0 || image.stride * 8 < static_cast<uint32_t>(image.width))
       std::abort();
   }
   kova::fonts::makeSoftFont(*d, 0, 0, 1, 100, 1, 1, 203, f, text.c_str(), 1);

@@ -8,6 +8,7 @@
 #include "fonts/face.h"
 #include "fonts/fonts_state.h"
 #include "graphics/graphics_state.h"
+#include "graphics/pcx.h"
 #include "platform/unicode.h"
 #include "platform/user_folder.h"
 
@@ -106,11 +107,11 @@ int On_FontToGraphicFile(Driver& d, std::u16string_view text, const RendererArgs
       for (int y = 0; y < picture.height; ++y) picture.rowBits(y)[picture.stride - 1] &= keep;
     }
   }
-  out = MonoImage::fromInk(args.rotation == 1 ? picture : rotated(picture, args.rotation));
+  out = MonoImage::of(args.rotation == 1 ? picture : rotated(picture, args.rotation));
   // The file is kept only while picture saving is on: nothing reads it back, and replacing it
   // cost most of a call.
   if (graphics::state(d).bmp_save == 1)
-    platform::writeUserFileAtomically(kRenderedTextFile, out.fileBytes());
+    platform::writeUserFileAtomically(kRenderedTextFile, graphics::monoBmpFile(out));
   return 0;
 }
 

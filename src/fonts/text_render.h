@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/driver.h"
-#include "fonts/mono_image.h"
+#include "picture/picture.h"
 
 namespace kova::fonts {
 

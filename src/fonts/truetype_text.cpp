@@ -112,7 +112,7 @@ int On_Text_TrueType_Box(Driver& d, int x0, int y0, int x1, int y1, const Render
     canvas.fill(graphics::kWhite);
     canvas.stretchDIB(dib, canvas.width(), canvas.height());
     // The rows go to the encoder as read back: the fill bits carry no pixels.
-    const graphics::MonoImage box = canvas.readBack();
+    const MonoImage box = canvas.readBack();
     if (int rc = encode(d, box.width, box.height, box.stride, box.rows.data())) return rc;
   } catch (const std::bad_alloc&) {
     return d.fail(err::kMemoryAlloc, caption::kTextTrueType);

@@ -222,7 +222,7 @@ MonoImage Canvas::readBack() const {
   MonoImage img;
   img.width = w_;
   img.height = h_;
-  img.stride = monoStride(w_);
+  img.stride = dibStride(w_);
   img.rows.assign(static_cast<size_t>(img.stride) * h_, 0);
   readBackInto(img, 0);
   return img;

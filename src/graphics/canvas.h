@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/dib.h"
+#include "picture/picture.h"
 
 namespace kova::graphics {
 
@@ -25,20 +26,6 @@ inline constexpr Colour kWhite = 0xFFFFFF;
 // True when the colour is nearer to black than to white: r + g + b <= 382.
 inline bool isDark(Colour c) {
   return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) <= 382;
-}
-
-// A 1-bit image as a device-independent bitmap holds it: rows bottom row first, each of
-// `stride` bytes (a multiple of 4), most significant bit leftmost, 0 black, 1 white.
-struct MonoImage {
-  int width = 0;
-  int height = 0;
-  uint32_t stride = 0;
-  std::vector<uint8_t> rows;
-};
-
-// Bytes of one row of a 1-bit image of the given width: (w + 7) / 8 raised to a multiple of 4.
-inline uint32_t monoStride(int width) {
-  return ((static_cast<uint32_t>(width) + 7) / 8 + 3) & ~3u;
 }
 
 class Canvas {

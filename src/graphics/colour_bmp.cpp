@@ -50,7 +50,7 @@ int On_DrawDIBToPCX(Driver& d, const Dib& dib, int width, int height) {
     MonoImage img;
     img.width = w;
     img.height = h;
-    img.stride = monoStride(w);
+    img.stride = dibStride(w);
     img.rows.resize(static_cast<size_t>(img.stride) * h);
     // Palettes, 24 and 32 bits go straight to 1 bit, as the canvas would read them back.
     if (straightToMono(dib)) {

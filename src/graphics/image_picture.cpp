@@ -149,11 +149,7 @@ int On_DrawImageToPCX(Driver& d, const uint8_t* bytes, size_t size, int width, i
       return readFailure(d, ReadResult::Unsupported);
     }
     const Picture picture = reduced(keys, reduction, static_cast<int>(roundUp8(keys.width)));
-    MonoImage img;
-    img.width = picture.width;
-    img.height = picture.height;
-    img.stride = dibStride(picture.width);
-    img.rows = dibRows(picture);
+    MonoImage img = MonoImage::of(picture);
     return encodeReadBack(d, img);
   } catch (const std::bad_alloc&) {
     return d.fail(err::kBmpMemory, caption::kReadImageFile);

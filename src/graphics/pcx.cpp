@@ -67,6 +67,12 @@ std::string monoBmpHeader(int w, int h, uint32_t s) {
   return head;
 }
 
+std::string monoBmpFile(const MonoImage& image) {
+  std::string out = monoBmpHeader(image.width, image.height, image.stride);
+  out.append(reinterpret_cast<const char*>(image.rows.data()), image.rows.size());
+  return out;
+}
+
 int On_DIBToPCX(Driver& d, const InfoHeader& info, const uint8_t* rows) {
   const int w = info.width, h = info.height;
   const uint32_t s = info.sizeImage / static_cast<uint32_t>(h);

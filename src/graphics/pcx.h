@@ -22,6 +22,8 @@ uint32_t On_PackPCXRow(const uint8_t* row, uint32_t s, uint8_t* out);
 std::string pcxHeader(int w, int h, uint32_t s);
 // The 62-byte header (file header, info header, black-and-white palette) of a 1-bit BMP file.
 std::string monoBmpHeader(int w, int h, uint32_t s);
+// The image as a 1-bit BMP file: that header (120 pixels per metre), then the rows.
+std::string monoBmpFile(const MonoImage& image);
 
 // Replaces graph_buf by the PCX image of the 1-bit rows (bottom row first, h x s bytes, where
 // s = image size / h). 1 when the image is there; 0 when graph_buf could not grow (then it

@@ -67,26 +67,28 @@ Picture rotated(const Picture& picture, int rotation) {
   return out;
 }
 
-std::vector<uint8_t> dibRows(const Picture& picture) {
-  const uint32_t stride = dibStride(picture.width);
-  std::vector<uint8_t> rows(static_cast<size_t>(stride) * static_cast<size_t>(picture.height),
-                            0xFF);
+MonoImage MonoImage::of(const Picture& picture) {
+  MonoImage image;
+  image.width = picture.width;
+  image.height = picture.height;
+  image.stride = dibStride(picture.width);
+  image.rows.assign(static_cast<size_t>(image.stride) * static_cast<size_t>(picture.height), 0xFF);
   for (int y = 0; y < picture.height; ++y) {
     const uint8_t* src = picture.rowBits(y);
-    uint8_t* dst = rows.data() + static_cast<size_t>(picture.height - 1 - y) * stride;
+    uint8_t* dst = image.rows.data() + static_cast<size_t>(picture.height - 1 - y) * image.stride;
     for (int i = 0; i < picture.stride; ++i) dst[i] = static_cast<uint8_t>(~src[i]);
     // The bits past the width stay background.
     if (picture.width & 7)
       dst[picture.stride - 1] |= static_cast<uint8_t>(0xFF >> (picture.width & 7));
   }
-  return rows;
+  return image;
 }
 
-Picture fromDibRows(const uint8_t* rows, int width, int height, uint32_t stride) {
+Picture MonoImage::picture() const {
   Picture out(width, height);
   const uint8_t tailMask = (width & 7) ? static_cast<uint8_t>(0xFF << (8 - (width & 7))) : 0xFF;
   for (int y = 0; y < height; ++y) {
-    const uint8_t* src = rows + static_cast<size_t>(height - 1 - y) * stride;
+    const uint8_t* src = rows.data() + static_cast<size_t>(height - 1 - y) * stride;
     uint8_t* dst = out.rowBits(y);
     for (int i = 0; i < out.stride; ++i) dst[i] = static_cast<uint8_t>(~src[i]);
     if (out.stride > 0) dst[out.stride - 1] &= tailMask;

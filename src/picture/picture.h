@@ -48,10 +48,24 @@ inline uint32_t dibStride(int width) {
   return ((static_cast<uint32_t>(width) + 7) / 8 + 3) & ~3u;
 }
 
-// The picture's rows as a 1-bit device-independent bitmap holds them: bottom row first, each
-// dibStride(width) bytes, a 0 bit ink and a 1 bit background (also past the width).
-std::vector<uint8_t> dibRows(const Picture& picture);
-// The picture of such rows (the inverse of dibRows).
-Picture fromDibRows(const uint8_t* rows, int width, int height, uint32_t stride);
+// The same picture as the PCX encoder and 1-bit BMP files take it, the rows of a 1-bit
+// device-independent bitmap: bottom row first, each `stride` bytes (a multiple of 4), a 0 bit
+// ink and a 1 bit background (also past the width). Images read back from a canvas come in this
+// form, so that the encoder packs their rows as they are.
+struct MonoImage {
+  int width = 0;
+  int height = 0;
+  uint32_t stride = 0;
+  std::vector<uint8_t> rows;  // height x stride bytes, the bottom row first
+
+  // True when the pixel at x, y (y counted from the top row) is ink.
+  bool ink(int x, int y) const {
+    const uint8_t b = rows[static_cast<size_t>(height - 1 - y) * stride + (x >> 3)];
+    return !((b >> (7 - (x & 7))) & 1);
+  }
+  // The image of a picture, and the picture of an image.
+  static MonoImage of(const Picture& picture);
+  Picture picture() const;
+};
 
 }  // namespace kova

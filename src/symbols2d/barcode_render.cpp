@@ -109,11 +109,7 @@ void drawMaxi(const zint_vector& v, Picture& out) {
 }  // namespace
 
 std::string bmpFileBytes(const Picture& picture) {
-  std::string out =
-      graphics::monoBmpHeader(picture.width, picture.height, dibStride(picture.width));
-  const std::vector<uint8_t> rows = dibRows(picture);
-  out.append(reinterpret_cast<const char*>(rows.data()), rows.size());
-  return out;
+  return graphics::monoBmpFile(MonoImage::of(picture));
 }
 
 int32_t BarcodeRenderer::CreateBarCodeIndirect(const KOVA_BARCODE_DESC& desc,

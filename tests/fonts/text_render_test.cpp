@@ -12,12 +12,12 @@
 #include <string>
 
 #include "graphics/graphics_state.h"
+#include "graphics/pcx.h"
 #include "support/escape.h"
 
 namespace kova {
 namespace {
 
-using fonts::MonoImage;
 using fonts::RendererArgs;
 
 RendererArgs args(const char16_t* face, int height) {
@@ -230,7 +230,7 @@ TEST_F(TextRenderTest, FileIsWrittenOnlyWhilePictureSavingIsOn) {
   std::stringstream bytes;
   bytes << in.rdbuf();
   const std::string file = bytes.str();
-  EXPECT_EQ(file, m.fileBytes());
+  EXPECT_EQ(file, graphics::monoBmpFile(m));
   ASSERT_EQ(file.size(), 62u + static_cast<size_t>(m.height) * m.stride);
   EXPECT_EQ(m.stride % 4, 0);
   struct stat st;

@@ -15,7 +15,6 @@ namespace kova::test {
 namespace {
 
 using graphics::Dib;
-using graphics::MonoImage;
 
 // The canvas's bits of one row of the picture: drawn, read back, the row's data bytes.
 std::vector<uint8_t> canvasRow(const Dib& dib) {
