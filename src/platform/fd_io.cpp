@@ -67,6 +67,7 @@ int waitMs(int64_t deadline, const Timeouts& t, FdCalls& calls, int cap = 0) {
 
 // While bytes are still queued, the queue is looked at again this often.
 constexpr int kDrainPollMs = 2;
+constexpr int kQuickLooks = 8;
 
 }  // namespace
 
@@ -94,6 +95,11 @@ uint64_t FdCalls::queuedOutput(int fd) {
 
 int64_t FdCalls::nowMs() {
   return monotonicMs();
+}
+
+void FdCalls::pause(int micros) {
+  timespec t{0, static_cast<long>(micros) * 1000};
+  nanosleep(&t, nullptr);
 }
 
 FdCalls& systemFdCalls() {
@@ -175,12 +181,17 @@ DrainResult drainOutput(int fd, FdKind kind, const Timeouts& timeouts, bool watc
   int64_t deadline = calls.nowMs() + limit;
   DrainResult res;
   res.left = calls.queuedOutput(fd);
+  // A near printer acknowledges within microseconds: the first looks come after short pauses
+  // (10, 20, ... 1280 microseconds), the later ones every kDrainPollMs.
+  int quickLooks = 0;
   for (;;) {
     // Errors and hang-ups are looked for even once the queue is empty: a reset that came with
     // the last acknowledgement still means that the peer may have dropped the bytes.
     pollfd p{fd, static_cast<short>(watchPeerClose ? POLLRDHUP : 0), 0};
-    const int r =
-        calls.poll(&p, 1, res.left == 0 ? 0 : waitMs(deadline, timeouts, calls, kDrainPollMs));
+    const bool quick = res.left > 0 && quickLooks < kQuickLooks;
+    const int r = calls.poll(
+        &p, 1, res.left == 0 || quick ? 0 : waitMs(deadline, timeouts, calls, kDrainPollMs));
+    if (quick && r == 0) calls.pause(10 << quickLooks++);
     if (r > 0 && (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
       res.broken = true;
       return res;

@@ -31,6 +31,8 @@ class FdCalls {
   virtual uint64_t queuedOutput(int fd);
   // Milliseconds of a monotonic clock.
   virtual int64_t nowMs();
+  // Waits about this many microseconds.
+  virtual void pause(int micros);
 };
 
 FdCalls& systemFdCalls();
