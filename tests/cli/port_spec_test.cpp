@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+
+#include "platform/serial_settings.h"
 
 namespace kova::tools {
 namespace {
@@ -38,21 +41,23 @@ constexpr Accepted kAccepted[] = {
     {"preview:/tmp/labels", 14, "/tmp/labels", -1},
 };
 
+void expectSpec(const std::optional<PortSpec>& spec, const std::string& error, const Accepted& a) {
+  ASSERT_TRUE(spec) << error;
+  EXPECT_EQ(spec->kind, a.kind);
+  EXPECT_EQ(spec->name, a.name);
+  EXPECT_EQ(spec->baudIndex, a.baudIndex);
+}
+
 TEST(PortSpec, TextsOpenTheirKindAndName) {
   for (const Accepted& a : kAccepted) {
     SCOPED_TRACE(a.text);
     std::string error;
     const auto spec = parsePort(a.text, &error);
-    ASSERT_TRUE(spec) << error;
-    EXPECT_EQ(spec->kind, a.kind);
-    EXPECT_EQ(spec->name, a.name);
-    EXPECT_EQ(spec->baudIndex, a.baudIndex);
+    expectSpec(spec, error, a);
+    if (!spec) continue;
     // The text the programs print for a port reads back to the same port.
     const auto again = parsePort(portText(*spec), &error);
-    ASSERT_TRUE(again) << portText(*spec) << ": " << error;
-    EXPECT_EQ(again->kind, spec->kind);
-    EXPECT_EQ(again->name, spec->name);
-    EXPECT_EQ(again->baudIndex, spec->baudIndex);
+    expectSpec(again, portText(*spec) + ": " + error, a);
   }
 }
 
@@ -121,11 +126,7 @@ TEST(PortSpec, TextWithoutAKindIsAFilePath) {
   for (const Accepted& a : kPaths) {
     SCOPED_TRACE(a.text);
     std::string error;
-    const auto spec = parsePortOrPath(a.text, &error);
-    ASSERT_TRUE(spec) << error;
-    EXPECT_EQ(spec->kind, a.kind);
-    EXPECT_EQ(spec->name, a.name);
-    EXPECT_EQ(spec->baudIndex, a.baudIndex);
+    expectSpec(parsePortOrPath(a.text, &error), error, a);
   }
   for (const char* bad : {"tpc:127.0.0.1", "tcp:host:0", "usb:0", ""}) {
     SCOPED_TRACE(bad);
@@ -133,6 +134,11 @@ TEST(PortSpec, TextWithoutAKindIsAFilePath) {
     EXPECT_FALSE(parsePortOrPath(bad, &error));
     EXPECT_FALSE(error.empty());
   }
+}
+
+// The sample cannot reach the library's table of serial speeds; its copy must say the same.
+TEST(PortSpec, BaudRatesAreTheSerialSettingsRates) {
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(kBaudRates[i], platform::kBaudRates[i]) << i;
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 // sink, standard input), a port that fails is named with the system's reason and the count of
 // bytes it took, and wrong arguments are refused before anything is opened.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
@@ -29,27 +26,6 @@ std::string largeJob() {
     job += "\x02L\r\n121100000200020Label " + std::to_string(i) + "\r\nE\r\n";
   return job;
 }
-
-// A loopback port that refuses connections: bound, never listening.
-class ClosedPort {
- public:
-  ClosedPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    if (bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-      port_ = ntohs(a.sin_port);
-  }
-  ~ClosedPort() { close(fd_); }
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 TEST(KovaPrint, FileAndTcpPortsGetTheJobByteForByte) {
   TempDir dir;
@@ -83,9 +59,13 @@ TEST(KovaPrint, FileAndTcpPortsGetTheJobByteForByte) {
 TEST(KovaPrint, ClosedTcpPortIsReportedInWords) {
   TempDir dir;
   writeFile(dir.file("job.kova"), kJob);
-  ClosedPort closed;
-  ASSERT_GT(closed.port(), 0);
-  const std::string where = "127.0.0.1:" + std::to_string(closed.port());
+  // The port of a sink that has gone: nothing listens there.
+  int port;
+  {
+    TcpSink gone;
+    port = gone.port();
+  }
+  const std::string where = "127.0.0.1:" + std::to_string(port);
   const Ran r = kova({"print", dir.file("job.kova"), "--to", "tcp:" + where});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
