@@ -1,11 +1,18 @@
 // kova print: the job file's bytes reach the port exactly as they are (a file, a loopback TCP
-// sink, standard input), a port that fails is named with the system's reason and the count of
-// bytes it took, and wrong arguments are refused before anything is opened.
+// sink, a serial line at its speed, standard input), a port that fails is named with the system's
+// reason and the count of bytes it took, and wrong arguments are refused before anything is opened.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <thread>
 
 #include "program.h"
 #include "support/escape.h"
@@ -54,6 +61,46 @@ TEST(KovaPrint, FileAndTcpPortsGetTheJobByteForByte) {
   r = kova({"print", "-", "--to", "file:" + dir.file("stdin.kova")}, kJob);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(escaped(readFile(dir.file("stdin.kova"))), escaped(kJob));
+}
+
+// A serial line (a pseudo-terminal here) is set to the speed of the PORT before the job is
+// written, and takes the job unchanged: a raw line, no line feed turned into CR LF.
+TEST(KovaPrint, SerialLineGetsItsSpeedAndTheJobUnchanged) {
+  TempDir dir;
+  writeFile(dir.file("job.kova"), kJob);
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string line = ptsname(master);
+  // Held open, so that the line keeps its settings after kova has closed it.
+  const int held = open(line.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(held, 0);
+  std::string got;
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    char chunk[4096];
+    for (;;) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 200) <= 0) {
+        if (done) break;
+        continue;
+      }
+      const ssize_t n = read(master, chunk, sizeof chunk);
+      if (n <= 0) break;
+      got.append(chunk, static_cast<size_t>(n));
+    }
+  });
+  const Ran r = kova({"print", dir.file("job.kova"), "--to", "serial:" + line + "@115200"});
+  done = true;
+  reader.join();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(escaped(got), escaped(kJob));
+  termios attrs{};
+  ASSERT_EQ(tcgetattr(held, &attrs), 0);
+  EXPECT_EQ(cfgetospeed(&attrs), static_cast<speed_t>(B115200));
+  close(held);
+  close(master);
 }
 
 TEST(KovaPrint, ClosedTcpPortIsReportedInWords) {
