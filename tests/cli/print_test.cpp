@@ -69,7 +69,7 @@ TEST(KovaPrint, SerialLineGetsItsSpeedAndTheJobUnchanged) {
   TempDir dir;
   writeFile(dir.file("job.kova"), kJob);
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
+  if (master < 0) GTEST_SKIP() << "no pseudo-terminal can be had here";
   ASSERT_EQ(grantpt(master), 0);
   ASSERT_EQ(unlockpt(master), 0);
   const std::string line = ptsname(master);
