@@ -133,7 +133,9 @@ TEST(KovaPrint, PartOfTheJobTakenIsReportedWithTheCount) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(r.err, m, std::regex("took ([0-9]+) of ([0-9]+) bytes"))) << r.err;
+  ASSERT_TRUE(std::regex_search(r.err, m,
+                                std::regex("stopped after confirming ([0-9]+) of ([0-9]+) bytes")))
+      << r.err;
   EXPECT_EQ(std::stoull(m[2]), job.size());
   EXPECT_LT(std::stoull(m[1]), job.size());
   EXPECT_NE(r.err.find("The printer took only part of the job"), std::string::npos) << r.err;

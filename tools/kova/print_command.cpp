@@ -160,10 +160,12 @@ int printCommand(const std::vector<std::string>& args) {
   const std::string reason = platform::takeOpenFailure();
   core::closePrn(d);
   if (barOpen) std::fputc('\n', stderr);
+  // The count is what the port confirmed (for TCP: what the printer acknowledged), which the
+  // printer may have exceeded.
   if (written != count) {
     std::fprintf(
-        stderr, "kova print: %s took %u of %u bytes of %s: %s\n", where.c_str(), written, count,
-        path.c_str(),
+        stderr, "kova print: %s stopped after confirming %u of %u bytes of %s: %s\n", where.c_str(),
+        written, count, path.c_str(),
         inWords(err::kShortWrite.code, reason.empty() ? "the port failed, or took nothing for " +
                                                             std::to_string(timeoutMs) + " ms"
                                                       : reason)
