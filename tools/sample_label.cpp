@@ -1,7 +1,9 @@
-// The sample label: opens the file port, prints one label into a file and shows the job's
+// The sample label: opens a port, prints one label to it and, for a file, shows the job's
 // bytes, control characters written as escapes.
 //
-//   kova_sample [output-file [logo.bmp]]     (default: sample-label.kova and the shipped logo)
+//   kova_sample [PORT [logo.bmp]]     (default: the file sample-label.kova and the shipped logo)
+//
+// PORT is a path of a file, or a port such as tcp:HOST[:PORT] (kova print --help lists them).
 #include <kova/kova.h>
 
 #include <cstdio>
@@ -10,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "port_spec.h"
 
 namespace {
 
@@ -55,20 +59,46 @@ void show(const std::string& bytes) {
 
 int check(const char* what, int rc) {
   if (rc != 0) {
-    std::fprintf(stderr, "kova_sample: %s failed with %d\n", what, rc);
+    std::fprintf(stderr, "kova_sample: %s failed with %d: %ls\n", what, rc, K_Get_Last_Error());
     std::exit(1);
   }
   return rc;
 }
 
+const char kUsage[] =
+    "usage: kova_sample [PORT [logo.bmp]]\n"
+    "  Prints the sample label to PORT (default: the file sample-label.kova) and, for a file,\n"
+    "  shows the job's bytes. A PORT without a kind is the path of a file.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string path = argc > 1 ? argv[1] : "sample-label.kova";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::printf("%s%s", kUsage, kova::tools::kPortHelp);
+      return 0;
+    }
+    if (argv[i][0] == '-' && argv[i][1] != '\0') {
+      std::fprintf(stderr, "kova_sample: unknown option %s\n%s", argv[i], kUsage);
+      return 2;
+    }
+  }
+  if (argc > 3) {
+    std::fprintf(stderr, "kova_sample: too many arguments\n%s", kUsage);
+    return 2;
+  }
+  std::string error;
+  const auto port = kova::tools::parsePortOrPath(argc > 1 ? argv[1] : "sample-label.kova", &error);
+  if (!port) {
+    std::fprintf(stderr, "kova_sample: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
   K_Set_DebugDialog(1);
   std::printf("%ls\n", K_Get_DLL_Version(0));
 
-  check("K_CreatePrn", K_CreatePrn(0, widen(path).c_str()));
+  check("K_CreatePrn", K_CreatePrn(port->kind, widen(port->name).c_str()));
+  if (port->baudIndex >= 0)
+    check("K_Set_Prncomport_PC", K_Set_Prncomport_PC(port->baudIndex, 8, 0, 0, 0, 0, 0));
   const std::string logo = argc > 2 ? argv[2] : KOVA_SAMPLE_LOGO;
   check("K_Set_Darkness", K_Set_Darkness(12));
   check("K_Get_Graphic_ColorBMP", K_Get_Graphic_ColorBMP(400, 20, 1, 'B', widen(logo).c_str()));
@@ -90,6 +120,11 @@ int main(int argc, char** argv) {
   check("K_Print_Out", K_Print_Out(0, 1, 1, 1, 1));
   K_ClosePrn();
 
+  if (port->kind != kova::tools::kFilePort) {
+    std::printf("sent to %s\n", kova::tools::portText(*port).c_str());
+    return 0;
+  }
+  const std::string& path = port->name;
   std::ifstream in(path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::printf("%s: %zu bytes\n", path.c_str(), bytes.size());

@@ -17,6 +17,7 @@
 #include "core/discovery.h"
 #include "core/job.h"
 #include "support/escape.h"
+#include "support/usb_tree.h"
 
 namespace kova {
 namespace {
@@ -33,23 +34,14 @@ std::string readFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// <root>/sys/class/usbmisc/{lp0, lp1, hiddev0} and <root>/dev/usb/{lp0, lp1}. The nodes are
-// regular files, so that what is written to them can be read back.
+// The tree of support/usb_tree.h, one a test.
 class UsbTree : public ::testing::Test {
  protected:
   void SetUp() override {
     root = fs::temp_directory_path() /
            ("kova-usb-" + std::to_string(getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::path cls = root / "sys/class/usbmisc";
-    writeFile(cls / "lp1/uevent", "MAJOR=180\nMINOR=1\nDEVNAME=usb/lp1\n");
-    writeFile(cls / "lp1/device/ieee1284_id", "MFG:Zeta Labels;CMD:KOVA;MDL:ZL 4;CLS:PRINTER;\n");
-    writeFile(cls / "lp0/uevent", "MAJOR=180\nMINOR=0\nDEVNAME=usb/lp0\n");
-    writeFile(cls / "lp0/device/ieee1284_id", "MANUFACTURER:ACME;MODEL:L200;CMD:KOVA;\n");
-    writeFile(cls / "hiddev0/uevent", "MAJOR=180\nMINOR=96\nDEVNAME=usb/hiddev0\n");
-    writeFile(root / "dev/usb/lp0", "");
-    writeFile(root / "dev/usb/lp1", "");
+    test::makeUsbTree(root);
   }
   void TearDown() override { fs::remove_all(root); }
   void pointAt(Driver& d) {

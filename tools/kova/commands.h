@@ -13,7 +13,9 @@ struct Command {
   int (*run)(const std::vector<std::string>& args);
 };
 
+int discoverCommand(const std::vector<std::string>& args);
 int previewCommand(const std::vector<std::string>& args);
+int printCommand(const std::vector<std::string>& args);
 int serveCommand(const std::vector<std::string>& args);
 int versionCommand(const std::vector<std::string>& args);
 

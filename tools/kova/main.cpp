@@ -12,6 +12,8 @@ namespace kova::cli {
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
+      {"print", "send a job file to a printer as it is", printCommand},
+      {"discover", "list the USB and network printers found, by their PORT", discoverCommand},
       {"preview", "draw the labels of a job file as PNG pictures", previewCommand},
       {"serve", "a virtual printer: receive jobs over TCP and draw their labels", serveCommand},
       {"version", "the version of the program and the library", versionCommand},

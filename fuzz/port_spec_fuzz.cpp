@@ -1,0 +1,29 @@
+// Feeds arbitrary text to the reader of PORT words, both ways (a PORT, or else a file path):
+// a text it accepts has a name, a serial line a speed from the table, and the text printed for
+// it reads back to the same port.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "port_spec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace kova::tools;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  for (bool pathToo : {false, true}) {
+    std::string error;
+    const auto spec = pathToo ? parsePortOrPath(text, &error) : parsePort(text, &error);
+    if (!spec) {
+      if (error.empty()) std::abort();
+      continue;
+    }
+    if (spec->name.empty()) std::abort();
+    if ((spec->kind == kSerialPort) != (spec->baudIndex >= 0) || spec->baudIndex > 15) std::abort();
+    const auto again = parsePort(portText(*spec), &error);
+    if (!again || again->kind != spec->kind || again->name != spec->name ||
+        again->baudIndex != spec->baudIndex)
+      std::abort();
+  }
+  return 0;
+}
