@@ -8,11 +8,7 @@ namespace kova::api {
 thread_local KovaPrinter* t_selected = nullptr;
 
 void prepareDriver(Driver& d) {
-  // Port kind 14: a preview folder, drawn with the driver's preview profile.
-  d.ports.opener().setKindOpener(
-      14, [&d](const std::string& folder, std::unique_ptr<platform::Port>& port) {
-        return preview::openPreviewPort(folder, preview::state(d).profile, port);
-      });
+  preview::addPreviewPort(d);
 }
 
 Driver& processDriver() {

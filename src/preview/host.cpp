@@ -160,6 +160,13 @@ class PreviewPort : public platform::Port {
 
 }  // namespace
 
+void addPreviewPort(Driver& d) {
+  d.ports.opener().setKindOpener(
+      14, [&d](const std::string& folder, std::unique_ptr<platform::Port>& port) {
+        return openPreviewPort(folder, state(d).profile, port);
+      });
+}
+
 int openPreviewPort(const std::string& folder, const Profile& profile,
                     std::unique_ptr<platform::Port>& port) {
   if (folder.empty()) return err::kBadName.code;

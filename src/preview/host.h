@@ -44,6 +44,9 @@ int previewJob(Driver& d, const unsigned char* bytes, size_t length, const char1
 // changed. A new profile starts a new printer memory.
 int setPreviewProfile(Driver& d, const char16_t* path);
 
+// Gives the driver's ports kind 14, drawn with the driver's preview profile.
+void addPreviewPort(Driver& d);
+
 // Port kind 14: a folder where every job written is kept (job-N.kova, N counting on from the
 // highest already there) and drawn (job-N-label-M.png, job-N.json) with the profile given.
 int openPreviewPort(const std::string& folder, const Profile& profile,

@@ -18,6 +18,7 @@
 #include "platform/progress_bar.h"
 #include "platform/unicode.h"
 #include "port_spec.h"
+#include "preview/host.h"
 
 namespace kova::cli {
 
@@ -138,6 +139,7 @@ int printCommand(const std::vector<std::string>& args) {
 
   const std::string where = tools::portText(*port);
   Driver d;
+  preview::addPreviewPort(d);
   core::setTimeoutLimits(d, timeoutMs, timeoutMs);
   // A serial line opens with its speed.
   if (port->baudIndex >= 0) d.ports.ChanSetComPort(port->baudIndex, 8, 0, 0, 0, 0, 0);
