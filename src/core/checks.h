@@ -120,7 +120,9 @@ class Checks {
     if (!failed_ && !ok) p ? explainEmpty(name) : explainNull(name);
     return that(ok, failure);
   }
-  int result() { return failed_ ? d_.fail(failure_, caption_) : 0; }
+  int result(MessageStyle style = MessageStyle::Exclamation) {
+    return failed_ ? d_.fail(failure_, caption_, style) : 0;
+  }
 
  private:
   void explain(const char* why) { d_.explain(why); }

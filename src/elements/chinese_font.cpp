@@ -39,10 +39,14 @@ int openChineseFont(Driver& d, const char* directory) {
   for (int i = 0; i < ElementsState::kChineseFontFiles; ++i) {
     const std::string path = std::string(directory) + "/" + kFontFiles[i];
     platform::CallerFile file;
-    if (file.open(path) == platform::FileRefusal::None)
-      e.chinese_font_files[i] = file.releaseAsStream();
-    if (!e.chinese_font_files[i])
+    const platform::FileRefusal refusal = file.open(path);
+    if (refusal == platform::FileRefusal::None) e.chinese_font_files[i] = file.releaseAsStream();
+    if (!e.chinese_font_files[i]) {
+      d.explain(platform::describeRefusal(path, refusal == platform::FileRefusal::None
+                                                    ? platform::FileRefusal::CannotOpen
+                                                    : refusal));
       return d.fail(err::kChineseFontOpen[i], caption::kOpenChineseFont);
+    }
   }
   return 0;
 }

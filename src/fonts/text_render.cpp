@@ -57,12 +57,20 @@ struct Placed {
 
 int On_FontToGraphicFile(Driver& d, std::u16string_view text, const RendererArgs& args,
                          MonoImage& out) {
-  auto refuse = [&d] { return d.fail(err::kTrueTypeVariable, caption::kTextTrueType); };
-  if (!argsValid(args)) return refuse();
+  auto refuse = [&d](std::string why) {
+    d.explain(std::move(why));
+    return d.fail(err::kTrueTypeVariable, caption::kTextTrueType);
+  };
+  if (!argsValid(args))
+    return refuse(
+        "height, width, rotation 1 to 4, weight 0 or 100 to 900, the style switches 0 or 1, the "
+        "spacing and the reserved arguments must be in range");
   Font font;
   FontRequest request{platform::view16(args.face), args.weight, args.italic == 1, args.height,
                       args.width};
-  if (!font.open(fonts::state(d), request)) return refuse();
+  if (!font.open(fonts::state(d), request))
+    return refuse("the face \"" + platform::utf16ToUtf8(platform::view16(args.face)) +
+                  "\" cannot be found or read");
 
   // Lay the glyphs out along the pen; the picture spans the advances and any overhanging ink.
   std::vector<uint8_t> pool;
@@ -70,7 +78,7 @@ int On_FontToGraphicFile(Driver& d, std::u16string_view text, const RendererArgs
   long long pen = 0, minX = 0, maxX = 0;
   Glyph g;
   for (char32_t c : codePoints(text)) {
-    if (!font.glyph(c, g)) return refuse();
+    if (!font.glyph(c, g)) return refuse("a glyph of the text cannot be drawn");
     if (g.width > 0 && g.rows > 0) {
       const size_t bytes = static_cast<size_t>(g.pitch) * static_cast<size_t>(g.rows);
       placed.push_back(
@@ -81,11 +89,12 @@ int On_FontToGraphicFile(Driver& d, std::u16string_view text, const RendererArgs
     }
     pen += g.advance + args.spacing;
     maxX = std::max(maxX, pen);
-    if (maxX - minX > kMaxPixels) return refuse();
+    if (maxX - minX > kMaxPixels) return refuse("the text is too large to draw");
   }
   const TextMetrics& m = font.metrics();
   const long long width = std::max(1LL, maxX - minX);
-  if (width * m.height > kMaxPixels || m.height <= 0) return refuse();
+  if (width * m.height > kMaxPixels || m.height <= 0)
+    return refuse("the text is too large to draw");
 
   Picture picture;
   picture.reset(static_cast<int>(width), m.height);

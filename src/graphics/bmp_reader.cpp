@@ -125,8 +125,11 @@ int readBmp(Driver& d, const uint8_t* file, uint64_t size, BmpPicture& out) {
 int On_ReadBMPFile(Driver& d, const char16_t* path) {
   // Large files are mapped: plain rows are drawn straight from them.
   PictureFile file;
-  if (!file.open(platform::utf16ToUtf8(platform::view16(path))))
+  const std::string name = platform::utf16ToUtf8(platform::view16(path));
+  if (!file.open(name)) {
+    d.explain("path " + name + " is not a regular file of a size that can be read");
     return d.fail(err::kBmpOpen, caption::kReadBmpFile);
+  }
   BmpPicture picture;
   int rc = readBmp(d, file.data(), file.size(), picture);
   if (rc == 0) rc = On_DrawDIBToPCX(d, picture.dib, 0, 0);

@@ -93,8 +93,10 @@ int getGraphicColorBMP(Driver& d, int x, int y, int module, char format, const c
                    .result())
     return rc;
   if (int rc = On_ReadBMPFile(d, path)) return rc;
-  if (!isBmpFormat(format))
-    return d.fail(err::kColorBmpFormat, caption::kGetGraphicColorBmp, MessageStyle::Stop);
+  if (int rc = Checks(d, caption::kGetGraphicColorBmp)
+                   .letter("format", format, isBmpFormat(format), "B or b", err::kColorBmpFormat)
+                   .result(MessageStyle::Stop))
+    return rc;
   return downloadAndPlace(d, moduleLetter(module), kPcxFormat, name, d.graph_buf.view(), x, y,
                           caption::kGetGraphicColorBmp);
 }
@@ -117,8 +119,10 @@ int getGraphicColorBMPMem(Driver& d, int x, int y, int width, int height, int mo
                    .result())
     return rc;
   if (int rc = On_DrawDIBToPCX(d, view, width, height)) return rc;
-  if (!isBmpFormat(format))
-    return d.fail(err::kColorBmpMemFormat, caption::kGetGraphicColorBmpMem, MessageStyle::Stop);
+  if (int rc = Checks(d, caption::kGetGraphicColorBmpMem)
+                   .letter("format", format, isBmpFormat(format), "B or b", err::kColorBmpMemFormat)
+                   .result(MessageStyle::Stop))
+    return rc;
   return downloadAndPlace(d, moduleLetter(module), kPcxFormat, name, d.graph_buf.view(), x, y,
                           caption::kGetGraphicColorBmpMem);
 }

@@ -72,8 +72,11 @@ int getGraphic(Driver& d, int x, int y, int module, char format, const char16_t*
                    .noCommandBytes("the file's name", name, err::kGetGraphicVariable)
                    .result())
     return rc;
-  if (!formatAccepted(format))
-    return d.fail(err::kGetGraphicFormat, caption::kGetGraphic, MessageStyle::Stop);
+  if (int rc = Checks(d, caption::kGetGraphic)
+                   .letter("format", format, formatAccepted(format), "B, I or P in either case",
+                           err::kGetGraphicFormat)
+                   .result(MessageStyle::Stop))
+    return rc;
   return downloadAndPlace(d, moduleLetter(module), format, name, bytes, x, y, caption::kGetGraphic);
 }
 

@@ -125,4 +125,20 @@ FileRefusal MappedCallerFile::open(const std::string& path) {
   return FileRefusal::None;
 }
 
+std::string describeRefusal(const std::string& path, FileRefusal refusal) {
+  switch (refusal) {
+    case FileRefusal::None:
+      return {};
+    case FileRefusal::NotRegular:
+      return "path " + path + " is not a regular file";
+    case FileRefusal::TooLarge:
+      return "path " + path + " is larger than " + std::to_string(kMaxCallerFileBytes) + " bytes";
+    case FileRefusal::NoMemory:
+      return "no memory for the file " + path;
+    case FileRefusal::CannotOpen:
+      break;
+  }
+  return "path " + path + " cannot be opened or read";
+}
+
 }  // namespace kova::platform

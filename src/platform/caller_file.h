@@ -43,6 +43,9 @@ class CallerFile {
   uint64_t size_ = 0;
 };
 
+// What a refusal means for the file at path, in words ("path ... is not a regular file").
+std::string describeRefusal(const std::string& path, FileRefusal refusal);
+
 // Reads a caller's file whole into out; on a refusal out is empty.
 FileRefusal readCallerFile(const std::string& path, std::string& out);
 

@@ -19,14 +19,11 @@ constexpr size_t kMaxFormName = 196;
 // read, is not a regular file or is too large). On a failure `out` holds nothing.
 int readWholeFile(Driver& d, std::u16string_view path, std::string& out, const Failure& cannotOpen,
                   const Failure& noMemory, const wchar_t* caption) {
-  switch (platform::readCallerFile(platform::utf16ToUtf8(path), out)) {
-    case platform::FileRefusal::None:
-      return 0;
-    case platform::FileRefusal::NoMemory:
-      return d.fail(noMemory, caption);
-    default:
-      return d.fail(cannotOpen, caption);
-  }
+  const std::string file = platform::utf16ToUtf8(path);
+  const platform::FileRefusal refusal = platform::readCallerFile(file, out);
+  if (refusal == platform::FileRefusal::None) return 0;
+  d.explain(platform::describeRefusal(file, refusal));
+  return d.fail(refusal == platform::FileRefusal::NoMemory ? noMemory : cannotOpen, caption);
 }
 
 void appendRecallLine(std::string& lines, std::string_view name) {
@@ -115,8 +112,10 @@ int printForm(Driver& d, int context, int dotsA, int dotsB, int quantity, int co
     case FormListResult::Ok:
       break;
     case FormListResult::NameTooLong:
+      d.explain("a form name of the list is longer than its field");
       return d.fail(err::kPrintFormVariable, caption::kPrintForm);
     case FormListResult::CommasTogether:
+      d.explain("the list holds two commas with no form name between them");
       return d.fail(err::kPrintFormCommas, caption::kPrintForm);
   }
   std::string trailer;
