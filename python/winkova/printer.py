@@ -1158,9 +1158,10 @@ class Printer:
                 return
             with open(path, "rb") as f:
                 data = f.read()
-            stem = os.path.basename(path)
-            self._picture(x, y, data, stem.rsplit(".", 1)[0] if "." in stem else stem, module,
-                          width, height, dither)  # fmt: skip
+            if name is None:
+                stem = os.path.basename(path)
+                name = stem.rsplit(".", 1)[0] if "." in stem else stem
+            self._picture(x, y, data, name, module, width, height, dither)
             return
         if name is None:
             raise ValueError("a picture from bytes or an image needs a name")
