@@ -238,15 +238,26 @@ def _read_preview(folder: str) -> Preview:
 def _dib_from_bmp(data: bytes) -> tuple[bytes, int, int]:
     """The packed bitmap (info header, colour table, rows) of BMP file bytes, with its width and
     height."""
-    if len(data) < 14 + 16 or data[:2] != b"BM":
-        raise ValueError("not a BMP file: it does not start with BM")
+    # The library reads as many bytes as the header says the picture has: a header that
+    # promises more than the bytes hold is refused here.
+    if len(data) < 14 + 40 or data[:2] != b"BM":
+        raise ValueError("not a BMP file: it is shorter than its headers or lacks BM")
     offset = struct.unpack_from("<I", data, 10)[0]
-    size, width, height, _planes, bits = struct.unpack_from("<IiiHH", data, 14)
-    used = struct.unpack_from("<I", data, 14 + 32)[0] if size >= 36 else 0
+    size, width, height, planes, bits = struct.unpack_from("<IiiHH", data, 14)
+    used = struct.unpack_from("<I", data, 14 + 32)[0]
+    if size < 40 or width <= 0 or height <= 0 or planes != 1 or bits not in (1, 4, 8, 16, 24, 32):
+        raise ValueError(
+            f"a BMP picture of {width} x {height} pixels, {planes} planes, {bits} bits a pixel "
+            f"and a {size}-byte header is not taken (bottom-up rows, a header of 40 bytes or "
+            "more, 1, 4, 8, 16, 24 or 32 bits)"
+        )
     entries = used or {1: 2, 4: 16, 8: 256}.get(bits, 0)
     head = data[14 : 14 + size + entries * 4]
-    rows = data[offset:] if offset else data[14 + len(head) :]
-    return head + rows, width, abs(height)
+    rows = data[offset:] if offset else data[14 + size + entries * 4 :]
+    needed = (bits * width + 31) // 32 * 4 * height
+    if len(head) < size + entries * 4 or len(rows) < needed:
+        raise ValueError(f"the BMP picture is cut short: {len(rows)} of {needed} bytes of rows")
+    return head + rows[:needed], width, height
 
 
 def _dib_from_image(picture: PILImage) -> tuple[bytes, int, int]:
@@ -700,7 +711,7 @@ class Printer:
             size,
             hmul,
             vmul,
-            b"M" if mirror else _MODES[increment],
+            b"M" if mirror else (_MODES.get(increment) or _letter(increment, "increment")),
             step,
             data,
         )
@@ -733,7 +744,7 @@ class Printer:
             narrow,
             wide,
             height,
-            _MODES[increment],
+            (_MODES.get(increment) or _letter(increment, "increment")),
             step,
             data,
         )
@@ -846,7 +857,7 @@ class Printer:
             b"-" if level is None else _letter(QrLevel(_value(level).upper()).value, "level"),
             9 if mask is None else mask,
             _letter(input_mode, "input mode"),
-            _MODES[increment].upper(),
+            (_MODES.get(increment) or _letter(increment, "increment")).upper(),
             step,
             data,
         )
@@ -874,7 +885,7 @@ class Printer:
             rotation,
             _letter(str(multiplier), "multiplier"),
             size,
-            _MODES[increment].upper(),
+            (_MODES.get(increment) or _letter(increment, "increment")).upper(),
             step,
             data,
         )
@@ -882,8 +893,8 @@ class Printer:
     @staticmethod
     def _symbol_mode(increment: Increment | str, step: int, terminator: int | None) -> tuple[bytes, int]:
         if terminator is None:
-            return _MODES[increment], step
-        if _MODES[increment] != b"N":
+            return (_MODES.get(increment) or _letter(increment, "increment")), step
+        if (_MODES.get(increment) or _letter(increment, "increment")) != b"N":
             raise ValueError("a symbol with a terminator takes no increment")
         return b"T", terminator
 
