@@ -1,4 +1,9 @@
-"""Named values of the library's arguments."""
+"""Named values of the library's arguments.
+
+The letter arguments are enums of one-byte ``bytes`` (``BarcodeType.CODE128 == b"E"``): the
+library takes them as they are. Where a method takes a letter, the letter itself ("E", b"E")
+is taken too.
+"""
 
 from __future__ import annotations
 
@@ -40,30 +45,30 @@ class Font(IntEnum):
     F12 = 12
 
 
-class BarcodeType(str, Enum):
+class BarcodeType(bytes, Enum):
     """Linear barcode symbologies by their type letter."""
 
-    CODE39 = "A"
-    UPC_A = "B"  # 11 digits
-    UPC_E = "C"  # 6 digits
-    I25 = "D"  # interleaved 2 of 5, digits
-    CODE128 = "E"
-    EAN13 = "F"  # 12 digits
-    EAN8 = "G"  # 7 digits
-    HIBC = "H"
-    CODABAR = "I"
-    I25_CHECK = "J"  # interleaved 2 of 5 with a modulo-10 check digit
-    PLESSEY = "K"  # up to 14 digits
-    I25_BEARER = "L"  # interleaved 2 of 5 with a check digit and bearer bars
-    UPC2 = "M"  # 2-digit add-on
-    UPC5 = "N"  # 5-digit add-on
-    CODE93 = "O"
-    POSTNET = "P"
-    UCC128 = "Q"  # GS1-128 of 19 digits
-    UCC128_KMART = "R"  # GS1-128 of 18 digits
-    MATRIX25 = "S"
-    TELEPEN = "T"
-    FIM = "V"  # one of A, B, C, D
+    CODE39 = b"A"
+    UPC_A = b"B"  # 11 digits
+    UPC_E = b"C"  # 6 digits
+    I25 = b"D"  # interleaved 2 of 5, digits
+    CODE128 = b"E"
+    EAN13 = b"F"  # 12 digits
+    EAN8 = b"G"  # 7 digits
+    HIBC = b"H"
+    CODABAR = b"I"
+    I25_CHECK = b"J"  # interleaved 2 of 5 with a modulo-10 check digit
+    PLESSEY = b"K"  # up to 14 digits
+    I25_BEARER = b"L"  # interleaved 2 of 5 with a check digit and bearer bars
+    UPC2 = b"M"  # 2-digit add-on
+    UPC5 = b"N"  # 5-digit add-on
+    CODE93 = b"O"
+    POSTNET = b"P"
+    UCC128 = b"Q"  # GS1-128 of 19 digits
+    UCC128_KMART = b"R"  # GS1-128 of 18 digits
+    MATRIX25 = b"S"
+    TELEPEN = b"T"
+    FIM = b"V"  # one of A, B, C, D
 
 
 class Rotation(IntEnum):
@@ -95,30 +100,30 @@ class PortKind(IntEnum):
     PREVIEW = 14
 
 
-class Increment(str, Enum):
+class Increment(bytes, Enum):
     """Serial increments of an element's data over the labels of a job."""
 
-    NONE = "N"
-    ADD = "A"  # "+nn": add nn to the trailing decimal number
-    NEXT = "B"  # ">nn": step the trailing character through 0-9, A-Z
-    SUBTRACT = "C"  # "-nn"
-    PREVIOUS = "D"  # "<nn"
+    NONE = b"N"
+    ADD = b"A"  # "+nn": add nn to the trailing decimal number
+    NEXT = b"B"  # ">nn": step the trailing character through 0-9, A-Z
+    SUBTRACT = b"C"  # "-nn"
+    PREVIOUS = b"D"  # "<nn"
 
 
-class Unit(str, Enum):
+class Unit(bytes, Enum):
     """The printer's unit of positions and sizes."""
 
-    METRIC = "m"  # tenths of a millimetre
-    INCH = "n"  # hundredths of an inch
+    METRIC = b"m"  # tenths of a millimetre
+    INCH = b"n"  # hundredths of an inch
 
 
-class Sensor(str, Enum):
+class Sensor(bytes, Enum):
     """Media sensing: C continuous media of a given length (STX "c" and four digits), E and R
     the printer's two sensing modes (STX "e", STX "r")."""
 
-    C = "c"
-    E = "e"
-    R = "r"
+    C = b"c"
+    E = b"e"
+    R = b"r"
 
 
 class Logic(IntEnum):
@@ -154,21 +159,21 @@ class Dither(IntEnum):
     ATKINSON = 3
 
 
-class RssType(str, Enum):
+class RssType(bytes, Enum):
     """Members of the RSS (GS1 DataBar) family, by the printer's type letter."""
 
-    R = "R"
-    L = "L"
-    S = "S"
-    T = "T"
-    D = "D"
-    E = "E"  # expanded: takes a segments-per-row count
+    R = b"R"
+    L = b"L"
+    S = b"S"
+    T = b"T"
+    D = b"D"
+    E = b"E"  # expanded: takes a segments-per-row count
 
 
-class QrLevel(str, Enum):
+class QrLevel(bytes, Enum):
     """QR Code error-correction levels."""
 
-    L = "L"
-    M = "M"
-    Q = "Q"
-    H = "H"
+    L = b"L"
+    M = b"M"
+    Q = b"Q"
+    H = b"H"

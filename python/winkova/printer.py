@@ -12,7 +12,6 @@ import tempfile
 import threading
 import weakref
 from dataclasses import dataclass, field
-from enum import Enum
 from typing import TYPE_CHECKING, Any, Callable, Iterable, Iterator, Union, overload
 
 from ._native import (
@@ -55,29 +54,9 @@ BAUD_RATES = (110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600,
 
 _DETAIL_CODE = re.compile(r" returned (-?\d+)")
 
-# Increment letters by what callers may pass: the enum or its letter in either case.
-_MODES: dict[Any, bytes] = {}
-for _m in Increment:
-    _MODES[_m] = _MODES[_m.value] = _MODES[_m.value.lower()] = _m.value.encode()
-
-# Barcode type letters (with the human-readable line, without it) by the enum or its letter.
-_BARCODES: dict[Any, tuple[bytes, bytes]] = {}
-for _b in BarcodeType:
-    _BARCODES[_b] = _BARCODES[_b.value] = _BARCODES[_b.value.lower()] = (
-        _b.value.encode(),
-        _b.value.lower().encode(),
-    )
-
-
-def _other_barcode(letter: Any) -> tuple[bytes, bytes]:
-    """A type letter outside the enum, handed on as it is for the library to judge."""
-    raw = _letter(letter, "a barcode type")
-    return raw, raw.lower()
-
-
-def _value(value: Any) -> Any:
-    """The value of an enum member, or the value itself."""
-    return value.value if isinstance(value, Enum) else value
+def _mode(increment: Any) -> bytes:
+    """The increment letter of an enum member or of a letter."""
+    return increment if increment.__class__ is Increment else _letter(increment, "increment")
 
 
 def _refusal(lib: Library, code: int, function: str, detail: str | None) -> KovaError:
@@ -95,9 +74,13 @@ def _caller(lib: Library, handle: int, lock: threading.RLock) -> Callable[..., A
     thread (the earlier selection restored after), raising on a code other than 0."""
     use = lib.K_Use_Printer
     last = lib.K_Get_Last_Error
+    acquire = lock.acquire
+    release = lock.release
 
+    # The hot path of every element: plain acquire and release (a with block costs more).
     def call(fn: Any, *args: Any) -> Any:
-        with lock:
+        acquire()
+        try:
             before = use(handle)
             try:
                 rc = fn(*args)
@@ -105,6 +88,8 @@ def _caller(lib: Library, handle: int, lock: threading.RLock) -> Callable[..., A
                     detail = last()
             finally:
                 use(before)
+        finally:
+            release()
         if rc:
             raise _refusal(lib, rc, fn.__name__, detail)
         return rc
@@ -569,7 +554,7 @@ class Printer:
 
     def sensor(self, sensor: Sensor | str, length: int = 0) -> None:
         """Media sensing; Sensor.C takes the continuous length 0 to 9999."""
-        self._call(self._lib.K_Set_Sensor_Mode, _letter(Sensor(_value(sensor).lower()).value, "sensor"), length)
+        self._call(self._lib.K_Set_Sensor_Mode, _letter(sensor, "sensor").lower(), length)
 
     def system(
         self,
@@ -594,7 +579,7 @@ class Printer:
 
     def unit(self, unit: Unit | str) -> None:
         """The printer's unit: Unit.METRIC (0.1 mm) or Unit.INCH (0.01 inch)."""
-        self._call(self._lib.K_Set_Unit, _letter(Unit(_value(unit).lower()).value, "unit"))
+        self._call(self._lib.K_Set_Unit, _letter(unit, "unit").lower())
 
     def gap(self, gap: int) -> None:
         """STX "KI5" and the gap 0 to 36."""
@@ -711,7 +696,7 @@ class Printer:
             size,
             hmul,
             vmul,
-            b"M" if mirror else (_MODES.get(increment) or _letter(increment, "increment")),
+            b"M" if mirror else increment if increment.__class__ is Increment else _mode(increment),
             step,
             data,
         )
@@ -740,11 +725,13 @@ class Printer:
             x,
             y,
             rotation,
-            (_BARCODES.get(type) or _other_barcode(type))[0 if readable else 1],
+            (type if type.__class__ is BarcodeType else _letter(type, "type"))
+            if readable
+            else (type if type.__class__ is BarcodeType else _letter(type, "type")).lower(),
             narrow,
             wide,
             height,
-            (_MODES.get(increment) or _letter(increment, "increment")),
+            increment if increment.__class__ is Increment else _mode(increment),
             step,
             data,
         )
@@ -854,10 +841,10 @@ class Printer:
             multiplier,
             size,
             0 if model is None else model,
-            b"-" if level is None else _letter(QrLevel(_value(level).upper()).value, "level"),
+            b"-" if level is None else _letter(level, "level").upper(),
             9 if mask is None else mask,
             _letter(input_mode, "input mode"),
-            (_MODES.get(increment) or _letter(increment, "increment")).upper(),
+            _mode(increment).upper(),
             step,
             data,
         )
@@ -885,7 +872,7 @@ class Printer:
             rotation,
             _letter(str(multiplier), "multiplier"),
             size,
-            (_MODES.get(increment) or _letter(increment, "increment")).upper(),
+            _mode(increment).upper(),
             step,
             data,
         )
@@ -893,8 +880,8 @@ class Printer:
     @staticmethod
     def _symbol_mode(increment: Increment | str, step: int, terminator: int | None) -> tuple[bytes, int]:
         if terminator is None:
-            return (_MODES.get(increment) or _letter(increment, "increment")), step
-        if (_MODES.get(increment) or _letter(increment, "increment")) != b"N":
+            return _mode(increment), step
+        if _mode(increment) != b"N":
             raise ValueError("a symbol with a terminator takes no increment")
         return b"T", terminator
 
@@ -1032,7 +1019,7 @@ class Printer:
             rotation,
             multiplier,
             size,
-            _letter(RssType(_value(type)).value, "type"),
+            _letter(type, "type"),
             type_digit,
             segments,
             _text(data),
