@@ -49,7 +49,7 @@ def main() -> None:
     barcode.restype = ctypes.c_int
     barcode.argtypes = [ctypes.c_int] * 3 + [ctypes.c_char] + [ctypes.c_int] * 3 + [
         ctypes.c_char, ctypes.c_int, ctypes.c_wchar_p,
-    ]  # fmt: skip
+    ]
     discard = dll.K_Discard_Label
 
     def raw_text(n: int) -> None:

@@ -23,7 +23,7 @@ def main() -> int:
         # ADD with step 1: "+01" adds one to the trailing number on every label.
         printer.text(20, 110, serial, Font.F2, increment=Increment.ADD, step=1)
         printer.barcode(20, 20, serial, BarcodeType.CODE128, height=80,
-                        increment=Increment.ADD, step=1)  # fmt: skip
+                        increment=Increment.ADD, step=1)
         printer.print(quantity=count)
     print(f"{count} labels from {serial}")
     return 0

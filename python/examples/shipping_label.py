@@ -35,7 +35,7 @@ def main() -> int:
     try:
         with Printer.tcp(host, port, connect_timeout=3000) as printer:
             shipping_label(printer, "1Z999AA10123456784", ["JANE DOE", "42 MARKET STREET",
-                                                            "SPRINGFIELD 12345"])  # fmt: skip
+                                                            "SPRINGFIELD 12345"])
             printer.print()
     except KovaError as e:
         print(f"shipping_label: {e}", file=sys.stderr)

@@ -28,7 +28,7 @@ ELEMENTS = [
     (
         "text font 9 with a size, rotated, serial increment",
         lambda p: p.text(40, 150, "No.007", Font.F9, size=12, rotation=Rotation.R180, hmul=10,
-                         vmul=2, increment=Increment.ADD, step=1),  # fmt: skip
+                         vmul=2, increment=Increment.ADD, step=1),
         b"39A201201500040No.007\r\n+01\r\n",
     ),
     (
@@ -49,13 +49,13 @@ ELEMENTS = [
     (
         "barcode UPC-A with increment",
         lambda p: p.barcode(20, 30, "01234567890", BarcodeType.UPC_A, narrow=1, wide=3,
-                            height=80, increment=Increment.ADD, step=1),  # fmt: skip
+                            height=80, increment=Increment.ADD, step=1),
         b"1B310800030002001234567890\r\n+01\r\n",
     ),
     (
         "barcode FIM",
         lambda p: p.barcode(5, 5, "A", BarcodeType.FIM, narrow=0, wide=12, height=50,
-                            rotation=Rotation.R90),  # fmt: skip
+                            rotation=Rotation.R90),
         b"2vC005000050005A\r\n",
     ),
     (
@@ -82,7 +82,7 @@ ELEMENTS = [
     (
         "QR code",
         lambda p: p.qr(100, 50, "ABC123", multiplier=6, size=0, model=2, level="m", mask=8,
-                       input_mode="A"),  # fmt: skip
+                       input_mode="A"),
         b"1W1D66000005001002,M8A,ABC123\r\n",
     ),
     (
@@ -103,14 +103,14 @@ ELEMENTS = [
     (
         "PDF417",
         lambda p: p.pdf417(100, 50, "ABC123", vmul=3, hmul=2, security=2, ratio=0, rows=0,
-                           columns=5),  # fmt: skip
+                           columns=5),
         b"1z2300000500100F2000005ABC123\r\n",
     ),
     (
         "PDF417 with a terminator",
         lambda p: p.pdf417(100, 50, "AB\r\nCD", rotation=Rotation.R90, vmul=3, hmul=2,
                            truncated=True, security=5, ratio=10, rows=12, columns=4,
-                           terminator=31),  # fmt: skip
+                           terminator=31),
         b"T1f\r\n2z2300000500100T5101204AB\r\nCD\x1f\r\n",
     ),
     (
@@ -121,7 +121,7 @@ ELEMENTS = [
     (
         "MaxiCode with a terminator",
         lambda p: p.maxicode(0, 0, "X\r\nY", rotation=Rotation.R180, country=276, service=3,
-                             terminator=30),  # fmt: skip
+                             terminator=30),
         b"T1e\r\n3u0000000000000000000000276003X\r\nY\x1e\r\n",
     ),
     (
@@ -132,7 +132,7 @@ ELEMENTS = [
     (
         "Data Matrix 16 x 16 with increment",
         lambda p: p.datamatrix(10, 20, "LOT0042", hmul=10, vmul=3, rows=16, columns=16,
-                               increment=Increment.ADD, step=1),  # fmt: skip
+                               increment=Increment.ADD, step=1),
         b"1W1cA3000002000102000016016LOT0042\r\n+01\r\n",
     ),
     (
@@ -143,7 +143,7 @@ ELEMENTS = [
     (
         "RSS expanded with a second part",
         lambda p: p.rss(20, 10, "123", "E", second="ABC", rotation=Rotation.R90, multiplier=3,
-                        size=80, type_digit=2, segments=4),  # fmt: skip
+                        size=80, type_digit=2, segments=4),
         b"2W1k3308000100020E20004123|ABC\r\n",
     ),
     ("graphic placed", lambda p: p.place_graphic(10, 20, "logo"), b"1Y1100000200010logo\r\n"),
@@ -193,7 +193,7 @@ JOBS = [
     (
         "system settings",
         lambda p: p.system(transfer=Transfer.DIRECT_THERMAL, cut_peel=1, length=400, zero=True,
-                           pause=1),  # fmt: skip
+                           pause=1),
         OPEN
         + b"\x02KI71\r\n\x1bKcMTT\r\n\x02V1\r\n\x02M0400\r\n\x02J\r\n"
         + b"\x02L\r\nz\r\nD11\r\n"

@@ -20,7 +20,7 @@ class FakeLibrary:
         self.next = 100
         for name in ("K_GetUSBBufferLen", "K_EnumUSB", "K_GetUSBDeviceInfo",
                      "K_GetNetPrinterBufferLen", "K_EnumNetPrinter", "K_CreateNetPort",
-                     "K_ClosePrn"):  # fmt: skip
+                     "K_ClosePrn"):
             getattr(self, name).__func__.__name__ = name
 
     def _record(self, name: str) -> None:
@@ -104,10 +104,10 @@ def test_usb_only_never_searches_the_network(fake):
         UsbPrinter(2, "/dev/usb/lp3", ""),
     ]
     assert not any(name.startswith("K_GetNet") or name.startswith("K_EnumNet")
-                   for name, _ in fake.calls)  # fmt: skip
+                   for name, _ in fake.calls)
     # Every search ran on a printer of its own, which was freed, and the selection put back.
     selected = {handle for name, handle in fake.calls if name.startswith("K_") and
-                name != "K_Free_Printer"}  # fmt: skip
+                name != "K_Free_Printer"}
     assert selected == {101} and ("K_Free_Printer", 101) in fake.calls
     assert fake.selected is None
 

@@ -27,7 +27,7 @@ BMP = (
     b"BM" + struct.pack("<IHHI", 62 + 4, 0, 0, 62)
     + struct.pack("<IiiHHIIiiII", 40, 1, 1, 1, 1, 0, 4, 0, 0, 2, 2)
     + b"\x00\x00\x00\x00\xff\xff\xff\x00" + b"\x80\x00\x00\x00"
-)  # fmt: skip
+)
 BMP_PATH = Path(tempfile.mkdtemp(prefix="winkova-test-")) / "white.bmp"
 BMP_PATH.write_bytes(BMP)
 
@@ -62,7 +62,7 @@ REFUSALS = [
      "SOFT_FONT_PARAMETER", ""),
     ("mode of a Data Matrix", lambda p: p.datamatrix(1, 1, "x", increment="E"), ArgumentError,
      2007, "DATA_MATRIX_MODE", ""),
-]  # fmt: skip
+]
 
 
 @pytest.mark.parametrize(

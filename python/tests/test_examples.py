@@ -17,7 +17,7 @@ EXAMPLES = PACKAGE_ROOT / "examples"
 def run(name: str, *args) -> subprocess.CompletedProcess:
     env = {**os.environ, "PYTHONPATH": str(PACKAGE_ROOT)}
     return subprocess.run([sys.executable, str(EXAMPLES / name), *map(str, args)], env=env,
-                          check=True, capture_output=True, text=True, timeout=60)  # fmt: skip
+                          check=True, capture_output=True, text=True, timeout=60)
 
 
 def test_shipping_label(sink):
@@ -34,7 +34,7 @@ def test_serial_numbers(tmp_path):
     assert out.read_bytes() == (
         OPEN + HEAD + b"131100001500020ACME L200\r\n121100001100020SN000007\r\n+01\r\n"
         b"1E5208000200020SN000007\r\n+01\r\n^01\r\nQ0003\r\nE\r\n"
-    )  # fmt: skip
+    )
 
 
 def test_logo_png(tmp_path):
@@ -49,11 +49,11 @@ def test_logo_png(tmp_path):
     job = out.read_bytes()
     assert job.startswith(OPEN + b"\x02xAGlogo\r\n\x02IAPlogo\r\n\x05\x01\x01")
     assert job.endswith(HEAD + b"1Y1100002000020logo\r\n121100000200020Made with winkova\r\n"
-                        b"^01\r\nQ0001\r\nE\r\n")  # fmt: skip
+                        b"^01\r\nQ0001\r\nE\r\n")
 
 
 @pytest.mark.skipif(not winkova.raw.available("K_Preview_Out"),
-                    reason="the loaded library has no K_Preview_Out")  # fmt: skip
+                    reason="the loaded library has no K_Preview_Out")
 def test_preview_to_files(tmp_path):
     run("preview_to_files.py", tmp_path / "out", 3)
     assert sorted(os.listdir(tmp_path / "out")) == ["label-1.png", "label-2.png", "label-3.png"]

@@ -29,26 +29,26 @@ def installed(tmp_path_factory) -> Path:
     base = tmp_path_factory.mktemp("install")
     source = base / "source"
     shutil.copytree(PACKAGE_ROOT, source, ignore=shutil.ignore_patterns("__pycache__", "build",
-                                                                        "*.egg-info"))  # fmt: skip
+                                                                        "*.egg-info"))
     venv = base / "venv"
     run(SYSTEM_PYTHON, "-m", "venv", "--system-site-packages", venv)
     python = venv / "bin" / "python"
     run(python, "-m", "pip", "install", "--quiet", "--no-build-isolation", "--no-index",
-        source, cwd=base)  # fmt: skip
+        source, cwd=base)
     return python
 
 
 def user_environment() -> dict[str, str]:
     """No variable of this checkout: the library is where the system loader looks."""
     env = {k: v for k, v in os.environ.items()
-           if k not in ("WINKOVA_LIBRARY", "PYTHONPATH", "LD_LIBRARY_PATH")}  # fmt: skip
+           if k not in ("WINKOVA_LIBRARY", "PYTHONPATH", "LD_LIBRARY_PATH")}
     env["LD_LIBRARY_PATH"] = str(Path(winkova.library().dll._name).resolve().parent)
     return env
 
 
 def test_installed_package_is_the_one_imported(installed, tmp_path):
     done = run(installed, "-c", "import winkova; print(winkova.__file__); print(winkova.library())",
-               cwd=tmp_path, env=user_environment())  # fmt: skip
+               cwd=tmp_path, env=user_environment())
     package, library = done.stdout.splitlines()
     assert "site-packages" in package and not package.startswith(str(CHECKOUT))
     assert "libwinkova.so.4" in library

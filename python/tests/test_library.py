@@ -169,7 +169,7 @@ def load_in(env: dict[str, str], where: Path) -> dict:
     done = subprocess.run(
         [sys.executable, "-c", script], env={**clean, **env}, capture_output=True, text=True,
         cwd="/", check=True,
-    )  # fmt: skip
+    )
     return json.loads(done.stdout)
 
 
@@ -191,7 +191,7 @@ def test_search_order(copied_package, tmp_path):
     assert found["path"] == str(built) and found["version"] == "Version: 4.03 QZ"
     missing = str(tmp_path / "nowhere" / "libwinkova.so.4")
     found = load_in({"WINKOVA_LIBRARY": missing, "LD_LIBRARY_PATH": str(built.parent)},
-                    copied_package)  # fmt: skip
+                    copied_package)
     assert found["tried"] == [[missing, "no such file"]]
     assert "WINKOVA_LIBRARY" in found["text"]
     # Not a winkova library.
@@ -216,4 +216,4 @@ def test_build_tree_of_the_checkout():
     found = load_in({}, PACKAGE_ROOT)
     assert Path(found["path"]).parent.name in ("release", "dev", "debug", "build", "clang")
     assert Path(found["path"]).resolve().parent.parent.parent in (CHECKOUT.resolve(),
-                                                                    CHECKOUT)  # fmt: skip
+                                                                    CHECKOUT)

@@ -23,7 +23,7 @@ PCX_8X2 = (
     + bytes([0, 1]) + struct.pack("<HH", 4, 1) + bytes(58)
     + bytes([0x0F, 0xC3, 0xFF])  # top row: one byte, then a run of three fill bytes
     + bytes([0x00, 0xC3, 0xFF])  # bottom row
-)  # fmt: skip
+)
 
 
 def download(name: bytes, picture: bytes, module: bytes = b"A") -> bytes:
@@ -136,7 +136,7 @@ def test_image_file_sent_as_it_is(printed, tmp_path):
     assert printed(lambda p: p.graphic_file(10, 20, path, "P")) == (
         OPEN + b"\x02xAGmy\r\n\x02IAPmy\r" + b"PCX-BYTES\x00\x02" + HEAD
         + b"1Y1100000200010my\r\n" + TAIL
-    )  # fmt: skip
+    )
 
 
 def test_shapes(printed):
@@ -236,7 +236,7 @@ def test_png_file_without_the_library_picture_reader(printed, tmp_path, monkeypa
     image_8x2("RGBA").save(path)
     lib = winkova.library()
     monkeypatch.setattr(lib, "missing", lib.missing | {"K_Get_Graphic_Image",
-                                                       "K_Get_Graphic_Image_Mem"})  # fmt: skip
+                                                       "K_Get_Graphic_Image_Mem"})
     job = printed(lambda p: p.graphic(10, 20, path))
     assert job == OPEN + download(b"logo", PCX_8X2) + HEAD + b"1Y1100000200010logo\r\n" + TAIL
     with pytest.raises(winkova.FunctionUnavailableError, match="K_Get_Graphic_Image_Mem"):

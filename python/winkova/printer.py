@@ -50,9 +50,10 @@ PathLike = Union[str, "os.PathLike[str]"]
 
 # Host serial speeds by their index in K_Set_Prncomport_PC.
 BAUD_RATES = (110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200,
-              128000, 230400, 256000, 460800)  # fmt: skip
+              128000, 230400, 256000, 460800)
 
 _DETAIL_CODE = re.compile(r" returned (-?\d+)")
+
 
 def _mode(increment: Any) -> bytes:
     """The increment letter of an enum member or of a letter."""
@@ -475,7 +476,9 @@ class Printer:
             self._call(self._lib.K_Set_MessageHandler, None, None)
             self._callbacks.pop("message", None)
             return
-        callback = KovaMessageHandler(lambda text, caption, style, user: handler(text, caption, style))
+        callback = KovaMessageHandler(
+            lambda text, caption, style, user: handler(text, caption, style)
+        )
         self._call(self._lib.K_Set_MessageHandler, callback, None)
         self._callbacks["message"] = callback
 
@@ -878,7 +881,9 @@ class Printer:
         )
 
     @staticmethod
-    def _symbol_mode(increment: Increment | str, step: int, terminator: int | None) -> tuple[bytes, int]:
+    def _symbol_mode(
+        increment: Increment | str, step: int, terminator: int | None
+    ) -> tuple[bytes, int]:
         if terminator is None:
             return _mode(increment), step
         if _mode(increment) != b"N":
@@ -1152,7 +1157,7 @@ class Printer:
                 self._call(
                     lib.K_Get_Graphic_Image, x, y, int(module), b"B", path, width, height,
                     int(dither),
-                )  # fmt: skip
+                )
                 return
             with open(path, "rb") as f:
                 data = f.read()
@@ -1169,12 +1174,13 @@ class Printer:
         if hasattr(source, "mode") and hasattr(source, "save"):
             self._dib(x, y, _dib_from_image(source), name, module, width, height, dither)
             return
-        raise TypeError(f"a picture is a path, bytes or a Pillow image, not {type(source).__name__}")
+        kind = type(source).__name__
+        raise TypeError(f"a picture is a path, bytes or a Pillow image, not {kind}")
 
     def _picture(
         self, x: int, y: int, data: bytes, name: str | bytes, module: Module, width: int,
         height: int, dither: Dither,
-    ) -> None:  # fmt: skip
+    ) -> None:
         lib = self._lib
         plain = width == 0 and height == 0 and Dither(dither) == Dither.THRESHOLD
         if data[:2] == b"BM" and (plain or not lib.available("K_Get_Graphic_Image_Mem")):
@@ -1184,7 +1190,7 @@ class Printer:
             self._call(
                 lib.K_Get_Graphic_Image_Mem, x, y, int(module), b"B", _name(name), data,
                 len(data), width, height, int(dither),
-            )  # fmt: skip
+            )
             return
         try:
             import io
@@ -1198,7 +1204,7 @@ class Printer:
     def _dib(
         self, x: int, y: int, dib: tuple[bytes, int, int], name: str | bytes, module: Module,
         width: int, height: int, dither: Dither,
-    ) -> None:  # fmt: skip
+    ) -> None:
         if Dither(dither) != Dither.THRESHOLD:
             raise FunctionUnavailableError("K_Get_Graphic_Image_Mem", self._lib.path)
         packed, own_width, own_height = dib
@@ -1210,7 +1216,7 @@ class Printer:
         self._call(
             self._lib.K_Get_Graphic_ColorBMP_Mem, x, y, width, height, int(module), b"B",
             _name(name), packed,
-        )  # fmt: skip
+        )
 
     def graphic_file(
         self, x: int, y: int, path: PathLike, format: str = "P", *, module: Module = Module.A
@@ -1232,7 +1238,7 @@ class Printer:
         self._call(
             self._lib.K_Del_Graphic2, 1 if Module(module) == Module.A else 2, _name(name),
             0 if after_label else 1,
-        )  # fmt: skip
+        )
 
     # ---- Rendered text ---------------------------------------------------------------------
 
@@ -1264,7 +1270,7 @@ class Printer:
             self._lib.K_Prn_Text_TrueType_Mvel, x, y, height, width, _text(face), rotation,
             weight, int(italic), int(underline), int(strikeout), 0 if inverse else 1,
             _name(name), _text(text), int(module), spacing, 0, 0,
-        )  # fmt: skip
+        )
 
     def truetype_box(
         self,
@@ -1293,7 +1299,7 @@ class Printer:
             self._lib.K_Prn_Text_TrueType_Mvel2, x0, y0, x1, y1, height, width, _text(face),
             rotation, weight, int(italic), int(underline), int(strikeout), 0 if inverse else 1,
             _name(name), _text(text), int(module), spacing, 0, 0,
-        )  # fmt: skip
+        )
 
     def soft_font(
         self,
@@ -1317,7 +1323,7 @@ class Printer:
         self._call(
             self._lib.K_Make_SoftFont, x, y, rotation, number, hmul, vmul, resolution, font,
             _text(text), int(module),
-        )  # fmt: skip
+        )
 
     def soft_text(
         self,
@@ -1405,7 +1411,7 @@ class _NetPrinter(Printer):
             raise DiscoveryError(
                 4004, lib.K_Get_Error_Text(4004) or "", f"no network printer is named {name!r}",
                 "K_CreateNetPort",
-            )  # fmt: skip
+            )
         self._call(lib.K_CreateNetPort, names.index(name) + 1)
 
 
