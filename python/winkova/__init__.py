@@ -55,7 +55,8 @@ from .errors import (
     WriteError,
     error_class,
 )
-from .printer import BAUD_RATES, LabelPicture, Preview, Printer, logfont, preview_job
+from .preview import LabelPicture, Preview, preview_job
+from .printer import BAUD_RATES, Printer, logfont
 
 __version__ = "4.3.0"
 

@@ -3,26 +3,22 @@
 from __future__ import annotations
 
 import contextlib
-import glob
-import json
 import os
-import re
 import struct
-import tempfile
 import threading
 import weakref
-from dataclasses import dataclass, field
-from typing import TYPE_CHECKING, Any, Callable, Iterable, Iterator, Union, overload
+from typing import TYPE_CHECKING, Any, Callable, Iterable, Iterator, overload
 
+from ._calls import PathLike, _caller, _letter, _name, _path, _runner, _text
 from ._native import (
     KOVA_BARCODE_DESC,
     KOVA_LOGFONTW,
     FunctionUnavailableError,
     KovaMessageHandler,
     KovaProgressHandler,
-    Library,
     library,
 )
+from ._pictures import _dib_from_bmp, _dib_from_image
 from .enums import (
     BarcodeType,
     Dither,
@@ -39,102 +35,21 @@ from .enums import (
     Transfer,
     Unit,
 )
-from .errors import KovaError, error_class
+from .errors import DiscoveryError, KovaError
+from .preview import Preview, _preview_folder, _read_preview
 
 if TYPE_CHECKING:
     from PIL.Image import Image as PILImage
 
-__all__ = ["Printer", "Preview", "LabelPicture", "logfont", "PathLike", "BAUD_RATES"]
-
-PathLike = Union[str, "os.PathLike[str]"]
+__all__ = ["Printer", "logfont", "BAUD_RATES"]
 
 # Host serial speeds by their index in K_Set_Prncomport_PC.
 BAUD_RATES = (110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 57600, 115200,
               128000, 230400, 256000, 460800)
 
-_DETAIL_CODE = re.compile(r" returned (-?\d+)")
-
-
 def _mode(increment: Any) -> bytes:
     """The increment letter of an enum member or of a letter."""
     return increment if increment.__class__ is Increment else _letter(increment, "increment")
-
-
-def _refusal(lib: Library, code: int, function: str, detail: str | None) -> KovaError:
-    """The exception of a code; the detail counts only when it tells of this very code (some
-    refusals record none, and the last one recorded may be older)."""
-    if detail:
-        found = _DETAIL_CODE.search(detail)
-        if not found or int(found.group(1)) != code:
-            detail = ""
-    return error_class(code)(code, lib.K_Get_Error_Text(code) or "", detail or "", function)
-
-
-def _caller(lib: Library, handle: int, lock: threading.RLock) -> Callable[..., Any]:
-    """A function that calls a library function with the printer selected on the calling
-    thread (the earlier selection restored after), raising on a code other than 0."""
-    use = lib.K_Use_Printer
-    last = lib.K_Get_Last_Error
-    acquire = lock.acquire
-    release = lock.release
-
-    # The hot path of every element: plain acquire and release (a with block costs more).
-    def call(fn: Any, *args: Any) -> Any:
-        acquire()
-        try:
-            before = use(handle)
-            try:
-                rc = fn(*args)
-                if rc:
-                    detail = last()
-            finally:
-                use(before)
-        finally:
-            release()
-        if rc:
-            raise _refusal(lib, rc, fn.__name__, detail)
-        return rc
-
-    return call
-
-
-def _runner(handle: int, lock: threading.RLock, use: Any) -> Callable[..., Any]:
-    """As _caller, for functions whose result is not a code: the result is returned."""
-
-    def run(fn: Any, *args: Any) -> Any:
-        with lock:
-            before = use(handle)
-            try:
-                return fn(*args)
-            finally:
-                use(before)
-
-    return run
-
-
-def _name(name: str | bytes) -> bytes:
-    """A graphic or form name as the byte string the printer gets."""
-    raw = name.encode("latin-1") if isinstance(name, str) else bytes(name)
-    if b"\0" in raw:
-        raise ValueError(f"a name may not hold NUL: {name!r}")
-    return raw
-
-
-def _text(text: str) -> str:
-    if "\0" in text:
-        raise ValueError(f"a text may not hold NUL (it would end the text there): {text!r}")
-    return text
-
-
-def _path(path: PathLike) -> str:
-    return _text(os.fsdecode(os.fspath(path)))
-
-
-def _letter(value: str | bytes, what: str) -> bytes:
-    raw = value.encode("latin-1") if isinstance(value, str) else bytes(value)
-    if len(raw) != 1:
-        raise ValueError(f"{what} is one letter: {value!r}")
-    return raw
 
 
 def logfont(
@@ -159,107 +74,6 @@ def logfont(
     font.lfStrikeOut = int(strikeout)
     font.face = face
     return font
-
-
-@dataclass
-class LabelPicture:
-    """One label of a preview: its number from 1 and its PNG bytes."""
-
-    number: int
-    png: bytes
-
-    @property
-    def image(self) -> PILImage:
-        """The label as a Pillow image (needs Pillow)."""
-        try:
-            from PIL import Image
-        except ImportError as e:
-            raise ImportError("LabelPicture.image needs Pillow (python3-pil)") from e
-        import io
-
-        picture = Image.open(io.BytesIO(self.png))
-        picture.load()
-        return picture
-
-
-@dataclass
-class Preview:
-    """The labels a job would print, drawn: one picture a distinct label, and the report."""
-
-    labels: list[LabelPicture] = field(default_factory=list)
-    report: Any = None
-
-    def __iter__(self) -> Iterator[LabelPicture]:
-        return iter(self.labels)
-
-    def __len__(self) -> int:
-        return len(self.labels)
-
-    def __getitem__(self, index: int) -> LabelPicture:
-        return self.labels[index]
-
-
-def _preview_folder() -> tuple[tempfile.TemporaryDirectory[str], str]:
-    """A private folder and the file pattern of its labels ("%" of the path doubled)."""
-    folder = tempfile.TemporaryDirectory(prefix="winkova-preview-")
-    return folder, os.path.join(folder.name.replace("%", "%%"), "label-%d.png")
-
-
-def _read_preview(folder: str) -> Preview:
-    labels = []
-    for path in glob.glob(os.path.join(glob.escape(folder), "label-*.png")):
-        number = os.path.basename(path)[len("label-") : -len(".png")]
-        if number.isdigit():
-            with open(path, "rb") as f:
-                labels.append(LabelPicture(int(number), f.read()))
-    labels.sort(key=lambda label: label.number)
-    report = None
-    for path in sorted(glob.glob(os.path.join(glob.escape(folder), "*.json"))):
-        with open(path, encoding="utf-8") as f:
-            report = json.load(f)
-        break
-    return Preview(labels, report)
-
-
-def _dib_from_bmp(data: bytes) -> tuple[bytes, int, int]:
-    """The packed bitmap (info header, colour table, rows) of BMP file bytes, with its width and
-    height."""
-    # The library reads as many bytes as the header says the picture has: a header that
-    # promises more than the bytes hold is refused here.
-    if len(data) < 14 + 40 or data[:2] != b"BM":
-        raise ValueError("not a BMP file: it is shorter than its headers or lacks BM")
-    offset = struct.unpack_from("<I", data, 10)[0]
-    size, width, height, planes, bits = struct.unpack_from("<IiiHH", data, 14)
-    used = struct.unpack_from("<I", data, 14 + 32)[0]
-    if size < 40 or width <= 0 or height <= 0 or planes != 1 or bits not in (1, 4, 8, 16, 24, 32):
-        raise ValueError(
-            f"a BMP picture of {width} x {height} pixels, {planes} planes, {bits} bits a pixel "
-            f"and a {size}-byte header is not taken (bottom-up rows, a header of 40 bytes or "
-            "more, 1, 4, 8, 16, 24 or 32 bits)"
-        )
-    entries = used or {1: 2, 4: 16, 8: 256}.get(bits, 0)
-    head = data[14 : 14 + size + entries * 4]
-    rows = data[offset:] if offset else data[14 + size + entries * 4 :]
-    needed = (bits * width + 31) // 32 * 4 * height
-    if len(head) < size + entries * 4 or len(rows) < needed:
-        raise ValueError(f"the BMP picture is cut short: {len(rows)} of {needed} bytes of rows")
-    return head + rows[:needed], width, height
-
-
-def _dib_from_image(picture: PILImage) -> tuple[bytes, int, int]:
-    """The packed bitmap of a Pillow image: 1-bit, grey and colour pictures as they are,
-    transparency composed over white."""
-    import io
-
-    from PIL import Image
-
-    if picture.mode not in ("1", "L", "RGB"):
-        rgba = picture.convert("RGBA")
-        white = Image.new("RGBA", rgba.size, (255, 255, 255, 255))
-        picture = Image.alpha_composite(white, rgba).convert("RGB")
-    out = io.BytesIO()
-    picture.save(out, format="BMP")
-    return _dib_from_bmp(out.getvalue())
 
 
 class _OpenerOrMethod:
@@ -1406,31 +1220,8 @@ class _NetPrinter(Printer):
             self._call(lib.K_EnumNetPrinter, area)
             names = area.value.split("\n")
         if name not in names:
-            from .errors import DiscoveryError
-
             raise DiscoveryError(
                 4004, lib.K_Get_Error_Text(4004) or "", f"no network printer is named {name!r}",
                 "K_CreateNetPort",
             )
         self._call(lib.K_CreateNetPort, names.index(name) + 1)
-
-
-def preview_job(job: bytes, profile: PathLike | None = None) -> Preview:
-    """Draws the labels of job bytes (from this library or elsewhere) with the default printer
-    profile or the one at profile (K_Preview_Job)."""
-    lib = library()
-    handle = lib.K_New_Printer()
-    if not handle:
-        raise MemoryError("no memory for a printer")
-    try:
-        call = _caller(lib, handle, threading.RLock())
-        if profile is not None:
-            call(lib.K_Set_Preview_Profile, _path(profile))
-        folder, pattern = _preview_folder()
-        with folder:
-            data = bytes(job)
-            call(lib.K_Preview_Job, data, len(data), pattern)
-            return _read_preview(folder.name)
-    finally:
-        lib.K_Free_Printer(handle)
-
