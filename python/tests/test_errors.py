@@ -206,3 +206,31 @@ def test_progress_reaches_the_handler(tmp_path):
         printer.print()
     length = len(label(b"121100000010001x\r\n"))
     assert seen and seen[-1] == (length, length)
+
+
+def test_bmp_bytes_cut_or_altered_anywhere(tmp_path):
+    # Every cut of a picture, and headers with random sizes, depths, colour counts and row
+    # offsets: refused, drawn or refused by the library, but never read past their end.
+    import random
+
+    rows = bytes(range(48))  # 5 x 3 pixels of 24 bits, rows of 16 bytes
+    info = struct.pack("<IiiHHIIiiII", 40, 5, 3, 1, 24, 0, len(rows), 0, 0, 0, 0)
+    colour = b"BM" + struct.pack("<IHHI", 54 + len(rows), 0, 0, 54) + info + rows
+    shuffle = random.Random(17)
+    with Printer.file(tmp_path / "job.kova") as printer:
+        for picture in (BMP, colour):
+            for end in range(len(picture)):
+                with pytest.raises(ValueError):
+                    printer.graphic(0, 0, picture[:end], name="cut")
+        for _ in range(500):
+            data = bytearray(colour)
+            for offset, form in ((10, "<I"), (18, "<i"), (22, "<i"), (28, "<H"), (46, "<I")):
+                if shuffle.random() < 0.4:
+                    size = struct.calcsize(form) * 8
+                    value = shuffle.choice([0, 1, 2, 8, 24, 32, 255, 1 << (size - 2)])
+                    struct.pack_into(form, data, offset, value)
+            try:
+                printer.graphic(0, 0, bytes(data), name="odd")
+            except (ValueError, KovaError):
+                pass
+        printer.discard()

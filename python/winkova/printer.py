@@ -1012,7 +1012,11 @@ class Printer:
             from PIL import Image
         except ImportError as e:
             raise FunctionUnavailableError("K_Get_Graphic_Image_Mem", lib.path) from e
-        picture = Image.open(io.BytesIO(data))
+        try:
+            picture = Image.open(io.BytesIO(data))
+            picture.load()
+        except (OSError, SyntaxError) as e:  # Pillow's errors of damaged or unknown pictures
+            raise ValueError(f"not a picture that can be read: {e}") from e
         self._dib(x, y, _dib_from_image(picture), name, module, width, height, dither)
 
     def _dib(
