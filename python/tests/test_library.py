@@ -201,12 +201,19 @@ def test_search_order(copied_package, tmp_path):
     # The system loader finds the installed library.
     found = load_in({"LD_LIBRARY_PATH": str(built.parent)}, copied_package)
     assert found["path"] == _native.SONAME
-    # Without either, a package outside a checkout says everything it tried.
+    # Without either, a package outside a checkout says what it tried: the loader's names,
+    # not folders beside the package.
+    (tmp_path / "build" / "release").mkdir(parents=True)
+    shutil.copy(built, tmp_path / "build" / "release" / _native.SONAME)
     found = load_in({}, copied_package)
     tried = [path for path, _ in found["tried"]]
-    assert tried[0] == _native.SONAME
-    assert str(tmp_path / "build" / "release" / _native.SONAME) in tried
+    assert tried[0] == _native.SONAME and all(os.sep not in path for path in tried)
     assert all(reason for _, reason in found["tried"])
+    # The same folder with the public header is a checkout: its build folder is taken.
+    (tmp_path / "include" / "kova").mkdir(parents=True)
+    shutil.copy(HEADER, tmp_path / "include" / "kova" / "kova.h")
+    found = load_in({}, copied_package)
+    assert found["path"] == str(tmp_path / "build" / "release" / _native.SONAME)
 
 
 def test_build_tree_of_the_checkout():

@@ -174,6 +174,18 @@ def test_truetype_text(printed):
     assert inverse.convert("1").getpixel((0, 0)) == 0  # white text on black
 
 
+def test_truetype_text_stretched_and_turned(printed):
+    def draw(p):
+        p.truetype_box(10, 20, 210, 70, "Stretched", "TB", height=30)
+        p.truetype(0, 0, "Turned", "TR", rotation=winkova.Rotation.R90)
+
+    job = printed(draw)
+    assert job.endswith(HEAD + b"1Y1100000200010TB\r\n1Y1100000000000TR\r\n" + TAIL)
+    assert downloaded(job, b"TB").size == (200, 50)  # the box from x0, y0 to x1, y1
+    width, height = downloaded(job, b"TR").size
+    assert height > 2 * width  # turned a quarter: the line of text runs upwards
+
+
 def test_soft_font_download_carries_the_description(printed):
     font = logfont("DejaVu Sans", -12, weight=700)
     job = printed(lambda p: p.soft_font(50, 400, "Soft font 0123", 101, font))

@@ -349,7 +349,8 @@ class Library:
 
 
 def _package_checkout() -> Path:
-    # python/winkova/_native.py in a source checkout: the checkout is two folders up.
+    # python/winkova/_native.py in a source checkout: the checkout is two folders up (it has the
+    # public header).
     return Path(__file__).resolve().parent.parent.parent
 
 
@@ -370,9 +371,11 @@ def candidates() -> list[str]:
     if system and system not in found:
         found.append(system)
     root = _package_checkout()
-    for folder in BUILD_FOLDERS:
-        for name in names:
-            found.append(str(root / folder / name))
+    # Only a source checkout's build folders: never library files beside an installed package.
+    if (root / "include" / "kova" / "kova.h").is_file():
+        for folder in BUILD_FOLDERS:
+            for name in names:
+                found.append(str(root / folder / name))
     return found
 
 
