@@ -12,7 +12,7 @@ import tty
 import pytest
 from conftest import HEAD, OPEN, TAIL, Sink, label, wait_for
 
-from winkova import Printer, raw
+from winkova import PortError, Printer, raw
 
 LABEL_END = b"^01\r\nQ0001\r\nE\r\n"
 
@@ -132,3 +132,30 @@ def test_device(terminal):
         printer.text(10, 10, "DEVICE")
         printer.print()
         assert _read_all(main) == label(b"121100000100010DEVICE\r\n")
+
+
+def test_spooler_queue(sink):
+    # A raw CUPS queue whose device is the loopback sink receives the job byte for byte.
+    import subprocess
+
+    from conftest import CHECKOUT
+
+    started = subprocess.run(["bash", str(CHECKOUT / "scripts" / "start-cups.sh")],
+                             capture_output=True)
+    if started.returncode != 0:
+        if os.environ.get("CI") == "true":
+            pytest.fail("the CUPS scheduler could not be started")
+        pytest.skip("no CUPS scheduler here (scripts/start-cups.sh failed)")
+    queue = f"winkova_python_{os.getpid()}"
+    subprocess.run(["lpadmin", "-p", queue, "-E", "-v", f"socket://127.0.0.1:{sink.port}"],
+                   check=True, capture_output=True)
+    try:
+        with Printer.queue(queue) as printer:
+            printer.text(10, 10, "SPOOLED")
+            printer.print()
+        expected = label(b"121100000100010SPOOLED\r\n")
+        assert wait_for(sink, len(expected), 60) == expected
+    finally:
+        subprocess.run(["lpadmin", "-x", queue], capture_output=True)
+    with pytest.raises(PortError):
+        Printer.queue(f"{queue}_gone")
