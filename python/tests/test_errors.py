@@ -38,7 +38,7 @@ REFUSALS = [
     ("UPC-A of ten digits", lambda p: p.barcode(1, 1, "0123456789", BarcodeType.UPC_A),
      ArgumentError, 2343, "UPC_A_LENGTH", "UPC-A"),
     ("text holding a line feed", lambda p: p.text(1, 1, "a\nb"), ArgumentError, 2381,
-     "TEXT_VARIABLE", "CR or LF"),
+     "TEXT_VARIABLE", "holds a CR"),
     ("heat out of range", lambda p: p.darkness(21), ArgumentError, 2481, "HEAT", "heat is 21"),
     ("D value out of range", lambda p: p.print(dots=(3, 1)), ArgumentError, 2301,
      "PRINT_OUT_VARIABLE", "dotsA is 3"),

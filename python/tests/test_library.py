@@ -67,6 +67,7 @@ C_TYPES = {
 
 def header_prototypes() -> dict[str, tuple[str, list[str]]]:
     text = re.sub(r"/\*.*?\*/", "", HEADER.read_text(), flags=re.S)
+    text = "\n".join(line for line in text.splitlines() if not line.lstrip().startswith("#"))
     found = {}
     for m in re.finditer(r"KOVA_API\s+([^;]*?)\b(\w+)\s*\(([^)]*)\)\s*;", text, re.S):
         result, name, arguments = m.group(1), m.group(2), m.group(3)

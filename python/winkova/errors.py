@@ -59,7 +59,7 @@ class ArgumentError(KovaError, ValueError):
 
 
 class PortError(KovaError, ConnectionError):
-    """The port could not be opened (1001 to 1007)."""
+    """The port could not be opened (1001 to 1008)."""
 
 
 class WriteError(KovaError, ConnectionError):
@@ -110,7 +110,7 @@ def _codes(*spans: int | tuple[int, int]) -> set[int]:
 
 _CLASSES: dict[int, type[KovaError]] = {}
 for _cls, _set in (
-    (PortError, _codes((1001, 1007))),
+    (PortError, _codes((1001, 1008))),
     (WriteError, _codes(1000)),
     (NotOpenedError, _codes(3080)),
     (BufferFullError, _codes(3081, 2387, 2400)),

@@ -864,15 +864,16 @@ class Printer:
     ) -> None:
         """PDF417 drawn by the library as a picture (K_Bar2d_PDF417_Mvel), width x height dots
         (0: natural size); module width in dots, row height in modules, security 0 to 8 (None:
-        automatic), rows 3 to 90 and columns 1 to 30 (0: automatic), quiet zone in modules
-        (None: 2, negative: none). Every 0 takes the library's default."""
+        automatic), rows 3 to 90 and columns 1 to 30 (0: automatic), quiet zone around the
+        symbol in modules (None: 2; 0: none). A module width or row height of 0 takes the
+        library's default (2 dots, 3 modules)."""
         desc = KOVA_BARCODE_DESC()
         w = desc.words
         w[0] = 55
         w[1] = module_width
         w[2] = row_height
         w[3] = 0 if security is None else security + 1
-        w[11] = 0 if quiet_zone is None else (quiet_zone if quiet_zone else -1)
+        w[11] = 0 if quiet_zone is None else (quiet_zone or -1)  # the word's 0 is the default
         w[20] = rows
         w[21] = columns
         self._call(
