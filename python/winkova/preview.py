@@ -42,7 +42,9 @@ class LabelPicture:
 
 @dataclass
 class Preview:
-    """The labels a job would print, drawn: one picture a distinct label, and the report."""
+    """The labels a job would print, drawn: one picture a distinct label, and the report the
+    library wrote (parsed JSON; the picture files it names were in a folder that is gone, their
+    bytes are in ``labels``)."""
 
     labels: list[LabelPicture] = field(default_factory=list)
     report: Any = None
