@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string>
 
-#include "port_spec.h"
+#include "port_text.h"
 
 namespace {
 

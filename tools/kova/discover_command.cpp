@@ -9,7 +9,7 @@
 #include "core/discovery.h"
 #include "options.h"
 #include "platform/unicode.h"
-#include "port_spec.h"
+#include "port_text.h"
 
 namespace kova::cli {
 

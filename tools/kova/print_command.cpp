@@ -17,7 +17,7 @@
 #include "platform/open_failure.h"
 #include "platform/progress_bar.h"
 #include "platform/unicode.h"
-#include "port_spec.h"
+#include "port_text.h"
 #include "preview/host.h"
 
 namespace kova::cli {
@@ -112,7 +112,7 @@ int printCommand(const std::vector<std::string>& args) {
                       o->positional.empty() ? "no job file given" : "more than one job file given",
                       kShortUsage);
   if (!o->has("--to")) return usageError("print", "--to PORT is needed", kShortUsage);
-  const std::optional<tools::PortSpec> port = tools::parsePort(o->value("--to"), &error);
+  const std::optional<tools::PortAddress> port = tools::parsePort(o->value("--to"), &error);
   if (!port) return usageError("print", "--to " + error, kShortUsage);
   int timeoutMs = 5000;
   if (o->has("--timeout")) {

@@ -1,6 +1,6 @@
 // The PORT words of the command lines: which kind, name and serial speed each text opens, and
 // which texts are refused with what reason.
-#include "port_spec.h"
+#include "port_text.h"
 
 #include <gtest/gtest.h>
 
@@ -41,23 +41,24 @@ constexpr Accepted kAccepted[] = {
     {"preview:/tmp/labels", 14, "/tmp/labels", -1},
 };
 
-void expectSpec(const std::optional<PortSpec>& spec, const std::string& error, const Accepted& a) {
-  ASSERT_TRUE(spec) << error;
-  EXPECT_EQ(spec->kind, a.kind);
-  EXPECT_EQ(spec->name, a.name);
-  EXPECT_EQ(spec->baudIndex, a.baudIndex);
+void expectAddress(const std::optional<PortAddress>& port, const std::string& error,
+                   const Accepted& a) {
+  ASSERT_TRUE(port) << error;
+  EXPECT_EQ(port->kind, a.kind);
+  EXPECT_EQ(port->name, a.name);
+  EXPECT_EQ(port->baudIndex, a.baudIndex);
 }
 
-TEST(PortSpec, TextsOpenTheirKindAndName) {
+TEST(PortAddress, TextsOpenTheirKindAndName) {
   for (const Accepted& a : kAccepted) {
     SCOPED_TRACE(a.text);
     std::string error;
-    const auto spec = parsePort(a.text, &error);
-    expectSpec(spec, error, a);
-    if (!spec) continue;
+    const auto port = parsePort(a.text, &error);
+    expectAddress(port, error, a);
+    if (!port) continue;
     // The text the programs print for a port reads back to the same port.
-    const auto again = parsePort(portText(*spec), &error);
-    expectSpec(again, portText(*spec) + ": " + error, a);
+    const auto again = parsePort(portText(*port), &error);
+    expectAddress(again, portText(*port) + ": " + error, a);
   }
 }
 
@@ -102,7 +103,7 @@ constexpr Refused kRefused[] = {
     {"preview:", "no name given"},
 };
 
-TEST(PortSpec, OtherTextsAreRefusedWithTheReason) {
+TEST(PortAddress, OtherTextsAreRefusedWithTheReason) {
   for (const Refused& r : kRefused) {
     SCOPED_TRACE(r.text);
     std::string error;
@@ -113,7 +114,7 @@ TEST(PortSpec, OtherTextsAreRefusedWithTheReason) {
 
 // The sample's argument: a PORT, or else the path of a file; a word of letters that is not a
 // kind is a misspelt kind, not a file name.
-TEST(PortSpec, TextWithoutAKindIsAFilePath) {
+TEST(PortAddress, TextWithoutAKindIsAFilePath) {
   constexpr Accepted kPaths[] = {
       {"out/sample-label.kova", 0, "out/sample-label.kova", -1},
       {"sample.kova", 0, "sample.kova", -1},
@@ -126,7 +127,7 @@ TEST(PortSpec, TextWithoutAKindIsAFilePath) {
   for (const Accepted& a : kPaths) {
     SCOPED_TRACE(a.text);
     std::string error;
-    expectSpec(parsePortOrPath(a.text, &error), error, a);
+    expectAddress(parsePortOrPath(a.text, &error), error, a);
   }
   for (const char* bad : {"tpc:127.0.0.1", "tcp:host:0", "usb:0", ""}) {
     SCOPED_TRACE(bad);
@@ -137,7 +138,7 @@ TEST(PortSpec, TextWithoutAKindIsAFilePath) {
 }
 
 // The sample cannot reach the library's table of serial speeds; its copy must say the same.
-TEST(PortSpec, BaudRatesAreTheSerialSettingsRates) {
+TEST(PortAddress, BaudRatesAreTheSerialSettingsRates) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(kBaudRates[i], platform::kBaudRates[i]) << i;
 }
 

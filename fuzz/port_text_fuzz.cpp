@@ -6,23 +6,23 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "port_spec.h"
+#include "port_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kova::tools;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   for (bool pathToo : {false, true}) {
     std::string error;
-    const auto spec = pathToo ? parsePortOrPath(text, &error) : parsePort(text, &error);
-    if (!spec) {
+    const auto port = pathToo ? parsePortOrPath(text, &error) : parsePort(text, &error);
+    if (!port) {
       if (error.empty()) std::abort();
       continue;
     }
-    if (spec->name.empty()) std::abort();
-    if ((spec->kind == kSerialPort) != (spec->baudIndex >= 0) || spec->baudIndex > 15) std::abort();
-    const auto again = parsePort(portText(*spec), &error);
-    if (!again || again->kind != spec->kind || again->name != spec->name ||
-        again->baudIndex != spec->baudIndex)
+    if (port->name.empty()) std::abort();
+    if ((port->kind == kSerialPort) != (port->baudIndex >= 0) || port->baudIndex > 15) std::abort();
+    const auto again = parsePort(portText(*port), &error);
+    if (!again || again->kind != port->kind || again->name != port->name ||
+        again->baudIndex != port->baudIndex)
       std::abort();
   }
   return 0;

@@ -1,4 +1,4 @@
-#include "port_spec.h"
+#include "port_text.h"
 
 #include <charconv>
 #include <climits>
@@ -96,30 +96,30 @@ bool hostAndPort(std::string_view text, std::string* why) {
 }
 
 // "DEVICE" or "DEVICE@BAUD", split at the last '@'.
-std::optional<PortSpec> serialLine(std::string_view text, std::string* error) {
-  PortSpec spec{kSerialPort, std::string(text), kDefaultBaudIndex};
+std::optional<PortAddress> serialLine(std::string_view text, std::string* error) {
+  PortAddress port{kSerialPort, std::string(text), kDefaultBaudIndex};
   const size_t at = text.rfind('@');
   if (at != std::string_view::npos) {
     const std::string_view baud = text.substr(at + 1);
-    spec.baudIndex = -1;
+    port.baudIndex = -1;
     if (auto rate = number(baud, 1, INT_MAX))
       for (int i = 0; i < 16; ++i)
-        if (kBaudRates[i] == *rate) spec.baudIndex = i;
-    if (spec.baudIndex < 0) {
+        if (kBaudRates[i] == *rate) port.baudIndex = i;
+    if (port.baudIndex < 0) {
       std::string rates;
       for (int r : kBaudRates) rates += (rates.empty() ? "" : ", ") + std::to_string(r);
       return refuse(error,
                     "serial: \"" + std::string(baud) + "\" is not a baud rate; rates: " + rates);
     }
-    spec.name = std::string(text.substr(0, at));
+    port.name = std::string(text.substr(0, at));
   }
-  if (spec.name.empty()) return refuse(error, "serial: no device given");
-  return spec;
+  if (port.name.empty()) return refuse(error, "serial: no device given");
+  return port;
 }
 
 }  // namespace
 
-std::optional<PortSpec> parsePort(std::string_view text, std::string* error) {
+std::optional<PortAddress> parsePort(std::string_view text, std::string* error) {
   const size_t colon = text.find(':');
   const std::optional<int> kind =
       colon == std::string_view::npos ? std::nullopt : kindOf(text.substr(0, colon));
@@ -131,7 +131,7 @@ std::optional<PortSpec> parsePort(std::string_view text, std::string* error) {
   const std::string_view name = text.substr(colon + 1);
   if (*kind == kSerialPort) return serialLine(name, error);
   if (name.empty()) return refuse(error, word + ": no name given after the colon");
-  PortSpec spec{*kind, std::string(name), -1};
+  PortAddress port{*kind, std::string(name), -1};
   if (*kind == kTcpPort || *kind == kNetPort) {
     std::string why;
     if (!hostAndPort(name, &why))
@@ -141,12 +141,12 @@ std::optional<PortSpec> parsePort(std::string_view text, std::string* error) {
     if (!position)
       return refuse(error,
                     "usb: the position \"" + std::string(name) + "\" is not a whole number from 1");
-    spec.name = std::to_string(*position);
+    port.name = std::to_string(*position);
   }
-  return spec;
+  return port;
 }
 
-std::optional<PortSpec> parsePortOrPath(std::string_view text, std::string* error) {
+std::optional<PortAddress> parsePortOrPath(std::string_view text, std::string* error) {
   const size_t colon = text.find(':');
   if (colon != std::string_view::npos && colon >= 2) {
     const std::string_view word = text.substr(0, colon);
@@ -155,14 +155,14 @@ std::optional<PortSpec> parsePortOrPath(std::string_view text, std::string* erro
     if (letters) return parsePort(text, error);
   }
   if (text.empty()) return refuse(error, "no file or port given");
-  return PortSpec{kFilePort, std::string(text), -1};
+  return PortAddress{kFilePort, std::string(text), -1};
 }
 
-std::string portText(const PortSpec& spec) {
-  const char* word = wordOf(spec.kind);
-  std::string text = std::string(word ? word : "file") + ":" + spec.name;
-  if (spec.kind == kSerialPort && spec.baudIndex >= 0 && spec.baudIndex < 16)
-    text += "@" + std::to_string(kBaudRates[spec.baudIndex]);
+std::string portText(const PortAddress& port) {
+  const char* word = wordOf(port.kind);
+  std::string text = std::string(word ? word : "file") + ":" + port.name;
+  if (port.kind == kSerialPort && port.baudIndex >= 0 && port.baudIndex < 16)
+    text += "@" + std::to_string(kBaudRates[port.baudIndex]);
   return text;
 }
 

@@ -17,7 +17,7 @@
 
 namespace kova::tools {
 
-struct PortSpec {
+struct PortAddress {
   int kind = 0;        // the kind handed to the open
   std::string name;    // the name handed to it (UTF-8)
   int baudIndex = -1;  // a serial line's speed, index 0 to 15 of kBaudRates; -1 for others
@@ -41,14 +41,14 @@ inline constexpr int kDefaultBaudIndex = 6;  // 9600
 extern const char kPortHelp[];
 
 // Reads a PORT. Nothing, and *error saying what is wrong, when the text is not one.
-std::optional<PortSpec> parsePort(std::string_view text, std::string* error);
+std::optional<PortAddress> parsePort(std::string_view text, std::string* error);
 
 // As parsePort, but a text that does not start with a kind is the path of a file: a word of
 // lowercase letters before the first colon that is not a kind is refused (a misspelt kind),
 // anything else ("out/job.kova", "C:\\job.kova", "./tcp:x") names a file.
-std::optional<PortSpec> parsePortOrPath(std::string_view text, std::string* error);
+std::optional<PortAddress> parsePortOrPath(std::string_view text, std::string* error);
 
-// The PORT text of a spec, which parsePort reads back to the same spec.
-std::string portText(const PortSpec& spec);
+// The PORT text of a port, which parsePort reads back to the same port.
+std::string portText(const PortAddress& port);
 
 }  // namespace kova::tools
