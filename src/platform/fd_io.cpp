@@ -68,6 +68,7 @@ int waitMs(int64_t deadline, const Timeouts& t, FdCalls& calls, int cap = 0) {
 // While bytes are still queued, the queue is looked at again this often.
 constexpr int kDrainPollMs = 2;
 constexpr int kQuickLooks = 8;
+constexpr int kSpinLooks = 256;
 
 }  // namespace
 
@@ -181,8 +182,10 @@ DrainResult drainOutput(int fd, FdKind kind, const Timeouts& timeouts, bool watc
   int64_t deadline = calls.nowMs() + limit;
   DrainResult res;
   res.left = calls.queuedOutput(fd);
-  // A near printer acknowledges within microseconds: the first looks come after short pauses
-  // (10, 20, ... 1280 microseconds), the later ones every kDrainPollMs.
+  // A printer on the same host or segment acknowledges within microseconds: the queue is looked
+  // at a few times at once (a sleep costs more than the wait), then after short pauses (10, 20,
+  // ... 1280 microseconds), then every kDrainPollMs.
+  for (int spin = 0; spin < kSpinLooks && res.left > 0; ++spin) res.left = calls.queuedOutput(fd);
   int quickLooks = 0;
   for (;;) {
     // Errors and hang-ups are looked for even once the queue is empty: a reset that came with
