@@ -119,7 +119,7 @@ struct FeedResult {
   std::vector<JobReport> jobs;  // the jobs that ended
 };
 
-// Limits that keep any input within bounded memory.
+// Limits that keep any input within bounded memory and time.
 struct Limits {
   uint64_t label_pixels = uint64_t{1} << 26;    // a label picture
   uint64_t element_pixels = uint64_t{1} << 26;  // one element drawn upright
@@ -129,6 +129,7 @@ struct Limits {
   size_t line_bytes = size_t{4} << 20;          // one line of the job
   size_t notes = 2000;                          // notes of one job's report
   int form_depth = 8;                           // forms recalling forms
+  size_t recalled_items = 10000;                // lines one label draws from recalled forms
 };
 
 class PrinterState;

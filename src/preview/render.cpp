@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "preview/draw.h"
 #include "preview/elements.h"
@@ -27,7 +28,7 @@ struct Definition {
 class Renderer {
  public:
   Renderer(PrinterState& s, const LabelProgram& p, int index, Label& out)
-      : state_(s), program_(p), index_(index), out_(out) {}
+      : state_(s), program_(p), index_(index), out_(out), recalledLeft_(s.limits.recalled_items) {}
 
   void items(const std::vector<Item>& list, int depth);
 
@@ -45,11 +46,19 @@ class Renderer {
   Label& out_;
   Pen pen_;
   std::vector<Definition> definitions_;
+  size_t recalledLeft_;  // lines of recalled forms this label may still draw
+  bool recallCut_ = false;
 };
+
+// A whole field of decimal digits; false when it holds anything else or does not fit.
+bool decimal(std::string_view s, int& v) {
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size();
+}
 
 bool parseDotSize(const std::string& t, int& w, int& h) {
   // "D" and two digits; longer values split in the middle.
-  const std::string v = t.substr(1);
+  const std::string_view v = std::string_view(t).substr(1);
   // More than four digits cannot make two sizes of at most 99.
   if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos)
     return false;
@@ -57,14 +66,35 @@ bool parseDotSize(const std::string& t, int& w, int& h) {
     w = h = v[0] - '0';
   } else {
     const size_t half = v.size() / 2;
-    w = std::stoi(v.substr(0, half));
-    h = std::stoi(v.substr(half));
+    if (!decimal(v.substr(0, half), w) || !decimal(v.substr(half), h)) return false;
   }
   return w > 0 && h > 0 && w <= 99 && h <= 99;
 }
 
+// The step after a field definition's closing quote: a sign and digits, what follows them
+// ignored; 0 when there is none or it does not fit (its size is taken as well as its sign).
+int definitionStep(std::string_view s) {
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  int v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || v == std::numeric_limits<int>::min()) return 0;
+  return v;
+}
+
 void Renderer::items(const std::vector<Item>& list, int depth) {
   for (const Item& item : list) {
+    // Forms that recall forms several times multiply their lines: a label draws only so many.
+    if (depth > 0) {
+      if (recalledLeft_ == 0) {
+        if (!recallCut_)
+          note(item, "recalled forms hold more than " +
+                         std::to_string(state_.limits.recalled_items) +
+                         " lines; this line and those after it are not drawn");
+        recallCut_ = true;
+        return;
+      }
+      --recalledLeft_;
+    }
     switch (item.kind) {
       case Item::Kind::Mode:
         pen_.exclusive = item.text == "A1";
@@ -96,9 +126,7 @@ void Renderer::items(const std::vector<Item>& list, int depth) {
           break;
         }
         d.text = item.text.substr(1, close - 1);
-        const std::string step = item.text.substr(close + 1);
-        if (!step.empty())
-          std::from_chars(step.data() + (step[0] == '+'), step.data() + step.size(), d.step);
+        d.step = definitionStep(std::string_view(item.text).substr(close + 1));
         definitions_.push_back(d);
         break;
       }
@@ -254,18 +282,24 @@ void Renderer::record(const Item& item) {
   place(d, r, item);
 }
 
-bool differ(const PrinterState& state, const std::vector<Item>& items, int depth) {
+// The same walk as the drawing: through recalled forms as deep and as far as it draws them.
+bool differ(const PrinterState& state, const std::vector<Item>& items, int depth,
+            size_t& recalledLeft) {
   for (const Item& item : items) {
+    if (depth > 0) {
+      if (recalledLeft == 0) return false;
+      --recalledLeft;
+    }
     if (!item.steps.empty()) return true;
     if (item.kind == Item::Kind::Definition) {
       const size_t close = item.text.rfind('"');
-      if (close != std::string::npos && close + 1 < item.text.size() &&
-          item.text.substr(close + 1) != "0")
+      if (close != 0 && close != std::string::npos &&
+          definitionStep(std::string_view(item.text).substr(close + 1)) != 0)
         return true;
     }
     if (item.kind == Item::Kind::Recall && depth < state.limits.form_depth)
       if (const StoredForm* f = state.form(item.text.substr(1));
-          f && differ(state, f->items, depth + 1))
+          f && differ(state, f->items, depth + 1, recalledLeft))
         return true;
   }
   return false;
@@ -274,7 +308,8 @@ bool differ(const PrinterState& state, const std::vector<Item>& items, int depth
 }  // namespace
 
 bool labelsDiffer(const PrinterState& state, const LabelProgram& program) {
-  return differ(state, program.items, 0);
+  size_t recalledLeft = state.limits.recalled_items;
+  return differ(state, program.items, 0, recalledLeft);
 }
 
 bool renderLabel(PrinterState& state, const LabelProgram& program, int index, Label& out,
