@@ -15,6 +15,19 @@ constexpr uint64_t kMaxWholeDownload = uint64_t{64} << 20;
 // Soft-font records larger than this are refused.
 constexpr uint64_t kMaxFontRecord = uint64_t{16} << 20;
 
+// The most bytes of a BMP download kept whole: what a picture of the graphic limit takes at
+// 32 bits a pixel, with room for its headers and colour table.
+uint64_t bmpWholeLimit(const Limits& l) {
+  constexpr uint64_t kHeaders = uint64_t{64} << 10;
+  return l.graphic_pixels >= (kMaxWholeDownload - kHeaders) / 4 ? kMaxWholeDownload
+                                                                : l.graphic_pixels * 4 + kHeaders;
+}
+
+// The most bytes of a soft-font record kept whole: no more than the printer's memory holds.
+uint64_t fontRecordLimit(const Limits& l) {
+  return std::min(kMaxFontRecord, l.stored_bytes);
+}
+
 bool digitsOnly(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -130,7 +143,7 @@ void StreamParser::unknown(uint64_t at, const std::string& key, const std::strin
 
 bool StreamParser::lineEnd(int terminator, size_t& end, size_t& next) {
   const uint8_t* b = buf_.data();
-  size_t i = std::max(scan_, pos_ + (terminator >= 0 ? 0 : 0));
+  size_t i = std::max(scan_, pos_);
   for (; i + 1 < buf_.size(); ++i) {
     if (b[i] != '\r' || b[i + 1] != '\n') continue;
     if (terminator >= 0 && (i == pos_ || b[i - 1] != terminator)) continue;
@@ -149,13 +162,33 @@ bool StreamParser::lineEnd(int terminator, size_t& end, size_t& next) {
   return false;
 }
 
+bool StreamParser::tooLong(bool found, size_t end) const {
+  const size_t limit = st_->limits.line_bytes;
+  // A line whose end has not arrived holds at least all but its last two bytes (a record's
+  // terminator and the CR), whatever the pieces the stream comes in.
+  return found ? end - pos_ > limit : avail() > limit + 2;
+}
+
+void StreamParser::skipLine(bool found, int terminator, size_t next, std::string text) {
+  note(job_.skipped, at(), std::move(text));
+  if (found) {
+    pos_ = next;
+    return;
+  }
+  // The bytes read are dropped but the last two, which may begin the end of the line.
+  skipping_ = true;
+  skipTerminator_ = terminator;
+  pos_ = buf_.size() - 2;
+  scan_ = pos_;
+}
+
 StreamParser::Step StreamParser::step() {
   if (pending_ != Pending::None) return pending();
   if (skipping_) {
-    // The rest of a line too long to keep: up to its CR LF.
+    // The rest of a line too long to keep: up to its end.
     size_t end, next;
-    if (!lineEnd(-1, end, next)) {
-      pos_ = std::max(pos_, scan_);
+    if (!lineEnd(skipTerminator_, end, next)) {
+      pos_ = std::max(pos_, buf_.size() - 2);
       scan_ = pos_;
       return Step::More;
     }
@@ -173,18 +206,15 @@ StreamParser::Step StreamParser::step() {
 StreamParser::Step StreamParser::plainLine() {
   const bool record = inLabel_ && buf_[pos_] >= '1' && buf_[pos_] <= '4';
   const int term = record && terminator_ > 0 ? terminator_ : -1;
-  size_t end, next;
-  if (!lineEnd(term, end, next)) {
-    if (avail() > st_->limits.line_bytes) {
-      note(job_.skipped, at(),
-           "a line longer than " + std::to_string(st_->limits.line_bytes) + " bytes is skipped");
-      skipping_ = true;
-      pos_ = buf_.size() - 1;
-      scan_ = pos_;
-      return Step::Go;
-    }
-    return Step::More;
+  size_t end = 0, next = 0;
+  const bool found = lineEnd(term, end, next);
+  if (tooLong(found, end)) {
+    if (record) terminator_ = -1;
+    skipLine(found, term, next,
+             "a line longer than " + std::to_string(st_->limits.line_bytes) + " bytes is skipped");
+    return Step::Go;
   }
+  if (!found) return Step::More;
   const uint64_t here = at();
   const std::string_view line(reinterpret_cast<const char*>(buf_.data() + pos_), end - pos_);
   const bool cut = atEnd_ && next == buf_.size() &&
@@ -230,17 +260,13 @@ StreamParser::Step StreamParser::stxLine() {
     startDownload(header, here);
     return Step::Go;
   }
-  size_t end, next;
-  if (!lineEnd(-1, end, next)) {
-    if (avail() > st_->limits.line_bytes) {
-      note(job_.skipped, at(), "a command line longer than the preview reads is skipped");
-      skipping_ = true;
-      pos_ = buf_.size() - 1;
-      scan_ = pos_;
-      return Step::Go;
-    }
-    return Step::More;
+  size_t end = 0, next = 0;
+  const bool found = lineEnd(-1, end, next);
+  if (tooLong(found, end)) {
+    skipLine(found, -1, next, "a command line longer than the preview reads is skipped");
+    return Step::Go;
   }
+  if (!found) return Step::More;
   const uint64_t here = at();
   const std::string command(reinterpret_cast<const char*>(buf_.data() + pos_ + 1), end - pos_ - 1);
   pos_ = next;
@@ -510,7 +536,7 @@ StreamParser::Step StreamParser::pending() {
         return Step::Go;
       }
       download_.bytes = length;
-      if (length > kMaxWholeDownload) {
+      if (length > bmpWholeLimit(st_->limits)) {
         note(job_.errors, download_.offset,
              "graphic \"" + printable(download_.name) + "\" of " + std::to_string(length) +
                  " bytes refused: larger than the preview reads");
@@ -577,7 +603,7 @@ StreamParser::Step StreamParser::escape() {
       download_.kind = "font";
       download_.format = "soft font";
       download_.name = std::to_string(fontNumber_);
-      if (n > kMaxFontRecord) {
+      if (n > fontRecordLimit(st_->limits)) {
         note(job_.errors, here, "soft font record of " + std::to_string(n) + " bytes refused");
         pos_ = after;
         pending_ = Pending::Skip;
@@ -614,8 +640,13 @@ StreamParser::Step StreamParser::escape() {
     return Step::Go;
   }
   // ESC and a text line (the print-method settings ESC "KcMTD" and "KcMTT").
-  size_t end, next;
-  if (!lineEnd(-1, end, next)) return Step::More;
+  size_t end = 0, next = 0;
+  const bool found = lineEnd(-1, end, next);
+  if (tooLong(found, end)) {
+    skipLine(found, -1, next, "an escape line longer than the preview reads is skipped");
+    return Step::Go;
+  }
+  if (!found) return Step::More;
   const std::string_view line(reinterpret_cast<const char*>(b + pos_ + 1), end - pos_ - 1);
   if (line == "KcMTD" || line == "KcMTT")
     note(job_.commands, here, "ESC " + std::string(line));

@@ -37,6 +37,10 @@ class StreamParser {
   // Finds the CR of the CR LF that ends the line starting at pos_ (after `terminator` when it is
   // not -1); false when more bytes are needed. `end` is then where the line's bytes stop.
   bool lineEnd(int terminator, size_t& end, size_t& next);
+  // Whether the line at pos_ (found by lineEnd, or not yet whole) is longer than the limit.
+  bool tooLong(bool found, size_t end) const;
+  // Skips the line at pos_ with a note: at once when its end is there, else as it arrives.
+  void skipLine(bool found, int terminator, size_t next, std::string text);
   void system(std::string_view command, uint64_t at);
   void labelLine(std::string_view line, uint64_t at);
   void startDownload(std::string_view header, uint64_t at);
@@ -61,8 +65,9 @@ class StreamParser {
   size_t pos_ = 0;
   uint64_t base_ = 0;
   bool atEnd_ = false;
-  size_t scan_ = 0;        // the search for the current line's end goes on from here
-  bool skipping_ = false;  // inside a line too long to keep
+  size_t scan_ = 0;          // the search for the current line's end goes on from here
+  bool skipping_ = false;    // inside a line too long to keep
+  int skipTerminator_ = -1;  // the terminator byte before the CR LF that ends it, or -1
 
   Pending pending_ = Pending::None;
   Download download_;
