@@ -457,6 +457,7 @@ bool drawSymbol(DrawContext& c, const Record& r, const std::string& data, Drawn&
     int h = r.size > 0
                 ? c.state.dots(r.size, c.state.unit)
                 : static_cast<int>(std::lround((fixedHeight ? fixedHeight : s->height) * mh));
+    if (!fits(c.state, int64_t{s->width} * mw, std::max(h, 1), error)) return false;
     kova::Picture p = matrix(s.get(), mw, 1, false);
     out.picture = scaled(p, 1, std::max(h, 1));
     return true;
