@@ -1,0 +1,245 @@
+// Job bytes made to hurt the preview: forms that recall forms many times, numbers that do not
+// fit, lines longer than the preview keeps, downloads larger than its memory, text and symbols
+// larger than an element may be. Each is skipped or cut to the limits with a note, the same
+// whatever the pieces the bytes arrive in.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "preview_support.h"
+
+namespace kova::test {
+namespace {
+
+struct Drawn {
+  std::vector<preview::Label> labels;
+  std::vector<preview::JobReport> jobs;
+  std::string notes;  // every note of the reports and labels, one a line
+};
+
+// The bytes fed in pieces of `piece` bytes (0: at once) to a printer with these limits.
+Drawn drawIn(const std::string& bytes, const preview::Limits& limits, size_t piece = 0,
+             const preview::Profile& profile = {}) {
+  preview::Printer printer(profile, limits);
+  Drawn d;
+  auto keep = [&](preview::FeedResult r) {
+    for (auto& l : r.labels) d.labels.push_back(std::move(l));
+    for (auto& j : r.jobs) d.jobs.push_back(std::move(j));
+  };
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  const size_t step = piece ? piece : bytes.size();
+  for (size_t at = 0; at < bytes.size(); at += step)
+    keep(printer.feed(p + at, std::min(step, bytes.size() - at)));
+  keep(printer.finish());
+  for (const auto& j : d.jobs)
+    for (const auto* list : {&j.skipped, &j.errors})
+      for (const auto& n : *list) d.notes += n.text + "\n";
+  for (const auto& l : d.labels)
+    for (const auto& n : l.warnings) d.notes += n.text + "\n";
+  return d;
+}
+
+std::string le32(uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+          static_cast<char>(v >> 24)};
+}
+
+std::string le16(uint16_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8)};
+}
+
+// A BMP file of a 40-byte info header: its file size field, width, height, depth and
+// compression, the extra bytes (masks, colour table) and the rows.
+std::string bmp(uint32_t fileSize, int32_t width, int32_t height, uint16_t bpp,
+                uint32_t compression, const std::string& table, const std::string& rows) {
+  const uint32_t offBits = 54 + static_cast<uint32_t>(table.size());
+  return "BM" + le32(fileSize ? fileSize : offBits + static_cast<uint32_t>(rows.size())) + le32(0) +
+         le32(offBits) + le32(40) + le32(static_cast<uint32_t>(width)) +
+         le32(static_cast<uint32_t>(height)) + le16(1) + le16(bpp) + le32(compression) +
+         le32(static_cast<uint32_t>(rows.size())) + le32(2835) + le32(2835) + le32(0) + le32(0) +
+         table + rows;
+}
+
+const char* const kLabelEnd = "^01\r\nQ0001\r\nE\r\n";
+
+// A form that recalls itself three times multiplies its lines by three at every level it is
+// recalled at: the label draws only as many recalled lines as the limit allows, and says so.
+TEST(HostileInput, FormsRecallingFormsDrawAtMostTheLimitOfLines) {
+  const std::string job =
+      "\x02L\r\n1X1100000100010l00050005\r\nrSELF\r\nrSELF\r\nrSELF\r\nsASELF\r\n"
+      "\x02L\r\nD11\r\nrSELF\r\n" +
+      std::string(kLabelEnd);
+  preview::Limits limits;
+  limits.recalled_items = 50;
+  const Drawn d = drawIn(job, limits);
+  ASSERT_EQ(d.labels.size(), 1u) << d.notes;
+  EXPECT_LE(d.labels[0].elements.size(), 50u);
+  EXPECT_GE(d.labels[0].elements.size(), 10u);
+  EXPECT_NE(d.notes.find("recalled forms hold more than 50 lines"), std::string::npos) << d.notes;
+  // Within the limit, nothing is cut.
+  limits.recalled_items = 10000;
+  const Drawn small = drawIn(
+      "\x02L\r\n1X1100000100010l00050005\r\nsAONE\r\n"
+      "\x02L\r\nD11\r\nrONE\r\nrONE\r\n" +
+          std::string(kLabelEnd),
+      limits);
+  ASSERT_EQ(small.labels.size(), 1u);
+  EXPECT_EQ(small.labels[0].elements.size(), 2u);
+  EXPECT_EQ(small.notes.find("recalled"), std::string::npos) << small.notes;
+}
+
+// The step after a field definition: a number that does not fit (or 0) steps nothing, so that
+// the labels of the quantity are one picture.
+TEST(HostileInput, FieldStepsThatDoNotFitStepNothing) {
+  struct Case {
+    const char* step;
+    size_t pictures;
+    const char* second;  // what the second picture shows, when there is one
+  } cases[] = {
+      {"+2", 3, "Count9"},         {"-1", 3, "Count6"},         {"+0", 1, nullptr},
+      {"-2147483648", 1, nullptr}, {"99999999999", 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    const std::string job = "\x02L\r\nD11\r\n\"V1Count7\"" + std::string(c.step) +
+                            "\r\n121100000200010@V1\r\n^01\r\nQ0003\r\nE\r\n";
+    const Drawn d = drawIn(job, {});
+    ASSERT_EQ(d.labels.size(), c.pictures) << d.notes;
+    ASSERT_FALSE(d.labels[0].elements.empty());
+    EXPECT_EQ(d.labels[0].elements[0].data, "Count7");
+    if (c.second) {
+      EXPECT_EQ(d.labels[1].elements[0].data, c.second);
+    }
+  }
+}
+
+// Lines longer than the limit are skipped whole, whether they arrive at once or in pieces:
+// plain lines, records ended by a terminator byte (with CR LF inside), system commands and
+// escape lines; the label around them is drawn the same way each time.
+TEST(HostileInput, LinesLongerThanTheLimitAreSkippedWholeInAnyPieces) {
+  preview::Limits limits;
+  limits.line_bytes = 64;
+  const std::string box = "1X1100000100010l00050005\r\n";
+  const std::string longText = "121100000200010" + std::string(70, 'x');
+  struct Case {
+    const char* name;
+    std::string body;  // between the label's start line and its end
+    size_t elements;
+    const char* note;
+  } cases[] = {
+      {"plain line", box + longText + "\r\n" + box, 2, "a line longer than 64 bytes"},
+      {"line of the limit", box + "121100000200010" + std::string(49, 'x') + "\r\n", 2, nullptr},
+      {"record with a terminator", "T7C\r\n" + longText + "\r\n" + box + "|\r\n" + box, 1,
+       "a line longer than 64 bytes"},
+      {"system command", box + "\x02Z" + std::string(100, 'z') + "\r\n" + box, 2,
+       "command line longer"},
+      {"escape line", box + "\x1b" + std::string(100, 'e') + "\r\n" + box, 2, "escape line longer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string job = "\x02L\r\nD11\r\n" + c.body + kLabelEnd;
+    const Drawn whole = drawIn(job, limits);
+    ASSERT_EQ(whole.labels.size(), 1u) << whole.notes;
+    EXPECT_EQ(whole.labels[0].elements.size(), c.elements) << whole.notes;
+    if (c.note) {
+      EXPECT_NE(whole.notes.find(c.note), std::string::npos) << whole.notes;
+    }
+    for (size_t piece : {1u, 2u, 3u, 7u, 65u, 66u, 67u}) {
+      SCOPED_TRACE("pieces of " + std::to_string(piece));
+      const Drawn d = drawIn(job, limits, piece);
+      ASSERT_EQ(d.labels.size(), 1u) << d.notes;
+      EXPECT_EQ(d.labels[0].elements.size(), c.elements) << d.notes;
+      EXPECT_TRUE(d.labels[0].picture.bits == whole.labels[0].picture.bits);
+      EXPECT_EQ(d.notes, whole.notes);
+    }
+  }
+}
+
+// Downloads are kept whole only up to what the printer's memory and the graphic limit allow:
+// larger ones are refused as soon as their header tells their length.
+TEST(HostileInput, DownloadsLargerThanTheLimitsAreRefusedFromTheirHeader) {
+  preview::Limits limits;
+  limits.graphic_pixels = 1 << 10;
+  limits.stored_bytes = 1 << 12;
+  const std::string fontHeader = "\x1b*c100D\x1b)s26W" + std::string(26, '\0');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* error;
+  } cases[] = {
+      {"bmp of 100000 bytes for a picture of 16 dots",
+       "\x02IABbig\r" + bmp(100000, 4, 4, 24, 0, "", std::string(100000 - 54, '\0')) +
+           "\x02L\r\nE\r\n",
+       "larger than the preview reads"},
+      {"font record larger than the memory",
+       fontHeader + "\x1b*c65E\x1b(s8000W" + std::string(8000, '\0') + "\x02L\r\nE\r\n",
+       "soft font record of 8000 bytes refused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = drawIn(c.bytes, limits);
+    EXPECT_NE(d.notes.find(c.error), std::string::npos) << d.notes;
+    EXPECT_EQ(d.notes.find("cut short"), std::string::npos) << d.notes;
+    EXPECT_EQ(d.labels.size(), 1u) << d.notes;  // the label after the download is read
+  }
+}
+
+// Run-length BMP rows that run far past the right edge (further than an int counts) drop what
+// is outside; a pixel of 32-bit fields is white when all its bits are set, whatever the masks.
+TEST(HostileInput, BmpDownloadsDrawOnlyWhatTheirPicturesHold) {
+  std::string runs;
+  runs.reserve(18u << 20);
+  while (runs.size() < (18u << 20)) runs += "\xff\x01";  // 255 pixels of index 1 a run
+  runs += std::string("\x00\x01", 2);
+  const std::string blackWhite = le32(0) + le32(0xFFFFFF);  // index 0 black, 1 white
+  const std::string allBits = le32(0xFFFFFFFF) + le32(0xFFFFFFFF) + le32(0xFFFFFFFF);
+  struct Case {
+    const char* name;
+    std::string file;
+    int ink;  // dots of ink in the picture
+  } cases[] = {
+      {"run-length rows past the edge", bmp(0, 3, 2, 8, 1, blackWhite, runs), 0},
+      {"32-bit fields of every bit", bmp(0, 1, 1, 32, 3, allBits, le32(0xFFFFFFFF)), 0},
+      {"32-bit fields, black", bmp(0, 1, 1, 32, 3, allBits, le32(0)), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d =
+        drawIn("\x02IABpic\r" + c.file + "\x02L\r\nD11\r\n1Y1100000000000pic\r\n" + kLabelEnd, {});
+    ASSERT_EQ(d.labels.size(), 1u) << d.notes;
+    ASSERT_EQ(d.labels[0].elements.size(), 1u) << d.notes;
+    int ink = 0;
+    const kova::Picture& p = d.labels[0].picture;
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x) ink += p.ink(x, y);
+    EXPECT_EQ(ink, c.ink);
+  }
+}
+
+// Text and symbols larger than an element may be are not drawn, with a note, however long
+// their data: text of three million glyphs of 99 points at 600 dpi (wider than an int counts),
+// and a one-row DataBar whose height from its size field passes the element limit.
+TEST(HostileInput, ElementsLargerThanTheLimitAreRefused) {
+  preview::Profile profile;
+  profile.dpi = 600;
+  preview::Limits limits;
+  limits.element_pixels = 1 << 16;
+  struct Case {
+    const char* name;
+    std::string record;
+  } cases[] = {
+      {"text", "1911099" + std::string("00000000") + std::string(3000000, 'W')},
+      {"one-row DataBar", "1W1k11999" + std::string("00000000") + "R1002001234567890"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = drawIn("\x02L\r\nD11\r\n" + c.record + "\r\n" + kLabelEnd, limits, 0, profile);
+    ASSERT_EQ(d.labels.size(), 1u) << d.notes;
+    EXPECT_TRUE(d.labels[0].elements.empty()) << d.notes;
+    EXPECT_FALSE(d.labels[0].warnings.empty());
+  }
+}
+
+}  // namespace
+}  // namespace kova::test
