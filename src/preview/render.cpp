@@ -6,6 +6,7 @@
 
 #include "preview/draw.h"
 #include "preview/elements.h"
+#include "preview/fields.h"
 #include "preview/records.h"
 #include "preview/serial.h"
 
@@ -18,11 +19,6 @@ struct Pen {
   bool mirror = false;
   int dotW = 1, dotH = 1;
   int columnOffset = 0;  // dots
-};
-
-struct Definition {
-  std::string text;  // name and text, as the line holds them between its quotes
-  int step = 0;
 };
 
 class Renderer {
@@ -45,7 +41,7 @@ class Renderer {
   int index_;
   Label& out_;
   Pen pen_;
-  std::vector<Definition> definitions_;
+  FieldDefinitions fields_;
   size_t recalledLeft_;  // lines of recalled forms this label may still draw
   bool recallCut_ = false;
 };
@@ -127,7 +123,7 @@ void Renderer::items(const std::vector<Item>& list, int depth) {
         }
         d.text = item.text.substr(1, close - 1);
         d.step = definitionStep(std::string_view(item.text).substr(close + 1));
-        definitions_.push_back(d);
+        fields_.add(std::move(d));
         break;
       }
       case Item::Kind::Recall: {
@@ -158,16 +154,13 @@ std::string Renderer::resolve(const std::string& data, const Item& item) {
   }
   const size_t at = d.rfind('@');
   if (at == std::string::npos) return d;
-  const std::string name = d.substr(at + 1);
-  for (auto it = definitions_.rbegin(); it != definitions_.rend(); ++it) {
-    if (name.empty() || it->text.compare(0, name.size(), name) != 0) continue;
-    std::string text = it->text.substr(name.size());
-    if (it->step)
-      text = stepped(text, it->step > 0 ? '+' : '-', it->step > 0 ? it->step : -it->step, index_,
-                     nullptr);
-    return d.substr(0, at) + text;
-  }
-  return d;
+  const Definition* field = fields_.find(std::string_view(d).substr(at + 1));
+  if (!field) return d;
+  std::string text = field->text.substr(d.size() - at - 1);
+  if (field->step)
+    text = stepped(text, field->step > 0 ? '+' : '-', field->step > 0 ? field->step : -field->step,
+                   index_, nullptr);
+  return d.substr(0, at) + text;
 }
 
 void Renderer::place(Drawn& d, const Record& r, const Item& item) {
