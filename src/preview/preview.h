@@ -130,6 +130,8 @@ struct Limits {
   size_t notes = 2000;                          // notes of one job's report
   int form_depth = 8;                           // forms recalling forms
   size_t recalled_items = 10000;                // lines one label draws from recalled forms
+  uint64_t feed_pixels = uint64_t{1} << 32;     // the pictures one Printer::feed or finish
+                                                // hands back
 };
 
 class PrinterState;
@@ -166,6 +168,8 @@ class Printer {
   void setProfile(const Profile& profile);
 
   // The printer's own stream: feed() and finish() collect what the callbacks of a Stream get.
+  // Their labels hold pictures up to the feed limit in all; the labels past it come without a
+  // picture, with a warning (a Stream hands each picture over as soon as it is drawn).
   FeedResult feed(const uint8_t* bytes, size_t length);
   FeedResult finish();
 
@@ -176,8 +180,11 @@ class Printer {
   std::vector<std::string> stored() const;
 
  private:
+  void keep(Label& label);
+
   std::shared_ptr<PrinterState> state_;
   FeedResult pending_;
+  uint64_t pendingPixels_ = 0;
   std::unique_ptr<Stream> own_;
 };
 

@@ -241,5 +241,35 @@ TEST(HostileInput, ElementsLargerThanTheLimitAreRefused) {
   }
 }
 
+// The labels one feed of a Printer hands back hold pictures up to the feed limit in all: a job
+// of a few bytes a label cannot make one feed hold gigabytes. The next feed starts again; a
+// stream hands each picture over as it is drawn, whatever the limit.
+TEST(HostileInput, OneFeedHoldsPicturesUpToTheFeedLimit) {
+  preview::Profile profile;
+  profile.width = profile.length = 50;  // 102 x 102 dots
+  preview::Limits limits;
+  limits.feed_pixels = 30000;
+  std::string job;
+  for (int i = 0; i < 5; ++i) job += "\x02L\r\nE\r\n";
+  const auto* bytes = reinterpret_cast<const uint8_t*>(job.data());
+  preview::Printer printer(profile, limits);
+  const preview::FeedResult r = printer.feed(bytes, job.size());
+  ASSERT_EQ(r.labels.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.labels[i].picture.empty(), i >= 2);
+    EXPECT_EQ(r.labels[i].width, 102);
+    const bool warned = !r.labels[i].warnings.empty() &&
+                        r.labels[i].warnings[0].text.find("picture not kept") != std::string::npos;
+    EXPECT_EQ(warned, i >= 2);
+  }
+  EXPECT_FALSE(printer.feed(bytes, 8).labels.at(0).picture.empty());
+  int pictures = 0;
+  auto s = printer.stream([&](preview::Label& l) { pictures += !l.picture.empty(); }, nullptr);
+  s->feed(bytes, job.size());
+  s->finish();
+  EXPECT_EQ(pictures, 5);
+}
+
 }  // namespace
 }  // namespace kova::test
