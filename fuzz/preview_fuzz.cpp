@@ -15,16 +15,16 @@ namespace {
 std::vector<kova::preview::Label> draw(const std::vector<uint8_t>& bytes, size_t piece) {
   // Small limits, so that the fuzzer spends its time on the reader, not on huge pictures.
   kova::preview::Limits limits;
-  limits.label_pixels = uint64_t{1} << 20;
-  limits.element_pixels = uint64_t{1} << 20;
-  limits.graphic_pixels = uint64_t{1} << 20;
+  limits.label_pixels = uint64_t{1} << 18;
+  limits.element_pixels = uint64_t{1} << 18;
+  limits.graphic_pixels = uint64_t{1} << 18;
   limits.stored_bytes = uint64_t{4} << 20;
   limits.pictures_per_label = 3;
   limits.line_bytes = 1 << 16;
   limits.recalled_items = 500;
   kova::preview::Profile profile;
-  profile.width = 200;
-  profile.length = 200;
+  profile.width = 100;
+  profile.length = 100;
   kova::preview::Printer printer(profile, limits);
   std::vector<kova::preview::Label> labels;
   auto keep = [&](kova::preview::FeedResult r) {
