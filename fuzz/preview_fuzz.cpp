@@ -22,6 +22,8 @@ std::vector<kova::preview::Label> draw(const std::vector<uint8_t>& bytes, size_t
   limits.pictures_per_label = 3;
   limits.line_bytes = 1 << 16;
   limits.recalled_items = 500;
+  limits.label_bytes = uint64_t{1} << 20;
+  limits.drawn_bytes = uint64_t{8} << 20;
   kova::preview::Profile profile;
   profile.width = 100;
   profile.length = 100;

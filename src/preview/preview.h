@@ -111,7 +111,7 @@ struct JobReport {
   std::vector<Note> commands;  // system commands seen (offset, text)
   std::vector<Note> skipped;   // unknown or malformed bytes
   std::vector<Note> errors;    // downloads cut short, refusals of absurd sizes
-  size_t dropped_notes = 0;    // notes beyond the report's limit
+  size_t dropped_notes = 0;    // notes (or downloads) beyond the report's limit
 };
 
 struct FeedResult {
@@ -127,9 +127,14 @@ struct Limits {
   uint64_t stored_bytes = uint64_t{256} << 20;  // all graphics and fonts of the printer
   int pictures_per_label = 1000;                // distinct labels drawn of one quantity
   size_t line_bytes = size_t{4} << 20;          // one line of the job
-  size_t notes = 2000;                          // notes of one job's report
+  uint64_t label_bytes = uint64_t{64} << 20;    // the lines of one label, as kept in memory
+  size_t notes = 2000;                          // notes of one job's report, and apart
+                                                // from them its downloads
   int form_depth = 8;                           // forms recalling forms
   size_t recalled_items = 10000;                // lines one label draws from recalled forms
+  uint64_t drawn_bytes = uint64_t{1} << 30;     // the lines one label reads and the data and
+                                                // pictures of the elements it draws, over
+                                                // all the pictures of its quantity
   uint64_t feed_pixels = uint64_t{1} << 32;     // the pictures one Printer::feed or finish
                                                 // hands back
 };

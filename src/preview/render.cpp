@@ -23,8 +23,13 @@ struct Pen {
 
 class Renderer {
  public:
-  Renderer(PrinterState& s, const LabelProgram& p, int index, Label& out)
-      : state_(s), program_(p), index_(index), out_(out), recalledLeft_(s.limits.recalled_items) {}
+  Renderer(PrinterState& s, const LabelProgram& p, int index, Label& out, uint64_t& work)
+      : state_(s),
+        program_(p),
+        index_(index),
+        out_(out),
+        recalledLeft_(s.limits.recalled_items),
+        work_(work) {}
 
   void items(const std::vector<Item>& list, int depth);
 
@@ -32,6 +37,8 @@ class Renderer {
   void note(const Item& item, const std::string& text) {
     out_.warnings.push_back({item.offset, text});
   }
+  // Takes `cost` from the work left; false (with a note, once) when it is not there.
+  bool spend(uint64_t cost, const Item& item);
   void record(const Item& item);
   std::string resolve(const std::string& data, const Item& item);
   void place(Drawn& d, const Record& r, const Item& item);
@@ -44,7 +51,27 @@ class Renderer {
   FieldDefinitions fields_;
   size_t recalledLeft_;  // lines of recalled forms this label may still draw
   bool recallCut_ = false;
+  uint64_t& work_;
+  bool spent_ = false;
 };
+
+// What reading a line takes from the work of a label, besides its bytes (and those of what it
+// draws): the element and the notes it makes.
+constexpr uint64_t kLineWork = 256;
+
+bool Renderer::spend(uint64_t cost, const Item& item) {
+  if (cost <= work_) {
+    work_ -= cost;
+    return true;
+  }
+  work_ = 0;
+  if (!spent_)
+    note(item, "the pictures of this label draw more than " +
+                   std::to_string(state_.limits.drawn_bytes) +
+                   " bytes of lines and elements: this line and those after it are not drawn");
+  spent_ = true;
+  return false;
+}
 
 // A whole field of decimal digits; false when it holds anything else or does not fit.
 bool decimal(std::string_view s, int& v) {
@@ -91,6 +118,7 @@ void Renderer::items(const std::vector<Item>& list, int depth) {
       }
       --recalledLeft_;
     }
+    if (!spend(kLineWork + item.text.size(), item)) return;
     switch (item.kind) {
       case Item::Kind::Mode:
         pen_.exclusive = item.text == "A1";
@@ -268,10 +296,13 @@ void Renderer::record(const Item& item) {
       ok = drawSymbol(c, r, data, d, &why);
       break;
   }
+  // The data takes its work whether it could be drawn or not.
+  const bool paid = spend(data.size() + (ok ? d.picture.bits.size() : 0), item);
   if (!ok) {
     note(item, why.empty() ? "record not drawn" : why);
     return;
   }
+  if (!paid) return;
   place(d, r, item);
 }
 
@@ -306,7 +337,7 @@ bool labelsDiffer(const PrinterState& state, const LabelProgram& program) {
 }
 
 bool renderLabel(PrinterState& state, const LabelProgram& program, int index, Label& out,
-                 std::string* error) {
+                 uint64_t& work, std::string* error) {
   const int64_t w = program.width, h = program.length;
   if (w <= 0 || h <= 0 || w > (1 << 20) || h > (1 << 20) ||
       static_cast<uint64_t>(w * h) > state.limits.label_pixels) {
@@ -320,7 +351,7 @@ bool renderLabel(PrinterState& state, const LabelProgram& program, int index, La
   out.width = static_cast<int>(w);
   out.height = static_cast<int>(h);
   out.quantityIndex = index;
-  Renderer r(state, program, index, out);
+  Renderer r(state, program, index, out, work);
   r.items(program.items, 0);
   return true;
 }

@@ -70,9 +70,14 @@ StreamParser::StreamParser(std::shared_ptr<PrinterState> state, Stream::LabelFn 
     : st_(std::move(state)), onLabel_(std::move(onLabel)), onJob_(std::move(onJob)) {}
 
 void StreamParser::feed(const uint8_t* bytes, size_t length) {
-  if (atEnd_ || length == 0) return;
-  buf_.insert(buf_.end(), bytes, bytes + length);
-  run();
+  if (atEnd_) return;
+  // In slices: the buffer holds what is still being read and one slice, however much is fed.
+  constexpr size_t kSlice = size_t{1} << 20;
+  for (size_t at = 0; at < length; at += kSlice) {
+    const size_t n = std::min(kSlice, length - at);
+    buf_.insert(buf_.end(), bytes + at, bytes + at + n);
+    run();
+  }
 }
 
 void StreamParser::finish() {
@@ -134,6 +139,14 @@ void StreamParser::note(std::vector<Note>& list, uint64_t at, std::string text) 
     return;
   }
   list.push_back({at, std::move(text)});
+}
+
+void StreamParser::listDownload(const Download& d) {
+  if (job_.downloads.size() >= st_->limits.notes) {
+    ++job_.dropped_notes;
+    return;
+  }
+  job_.downloads.push_back(d);
 }
 
 void StreamParser::unknown(uint64_t at, const std::string& key, const std::string& text) {
@@ -436,7 +449,7 @@ void StreamParser::finishGraphic(kova::Picture picture, uint64_t bytes) {
   } else {
     st_->storeGraphic(download_.module, download_.name, std::move(g));
   }
-  job_.downloads.push_back(download_);
+  listDownload(download_);
 }
 
 StreamParser::Step StreamParser::pending() {
@@ -459,7 +472,7 @@ StreamParser::Step StreamParser::pending() {
       skipLeft_ -= n;
       if (skipLeft_ == 0) {
         pending_ = Pending::None;
-        job_.downloads.push_back(download_);
+        listDownload(download_);
         return Step::Go;
       }
       if (atEnd_) {
@@ -503,7 +516,7 @@ StreamParser::Step StreamParser::pending() {
       if (pcx_.done()) {
         pending_ = Pending::None;
         if (pcx_.refused()) {
-          job_.downloads.push_back(download_);
+          listDownload(download_);
         } else {
           finishGraphic(std::move(pcx_.picture()), download_.bytes);
         }
@@ -557,7 +570,7 @@ StreamParser::Step StreamParser::pending() {
                      &why)) {
         note(job_.errors, download_.offset,
              "graphic \"" + printable(download_.name) + "\" refused: " + why);
-        job_.downloads.push_back(download_);
+        listDownload(download_);
       } else {
         finishGraphic(std::move(p), length);
       }
@@ -665,6 +678,12 @@ void StreamParser::fontHeader(const uint8_t* p, size_t n, uint64_t here) {
     note(job_.errors, here, "soft font header of " + std::to_string(n) + " bytes is too short");
     return;
   }
+  const auto old = st_->softFonts.find(fontNumber_);
+  const uint64_t replaced = old == st_->softFonts.end() ? 0 : old->second.bytes;
+  if (st_->stored - replaced + n > st_->limits.stored_bytes) {
+    note(job_.errors, here, "printer memory full: soft font header skipped");
+    return;
+  }
   SoftFont f;
   f.baseline = be16(p + 6);
   f.cellWidth = be16(p + 8);
@@ -673,7 +692,7 @@ void StreamParser::fontHeader(const uint8_t* p, size_t n, uint64_t here) {
   st_->storeFont(fontNumber_, std::move(f));
   download_.name = std::to_string(fontNumber_);
   download_.bytes = n;
-  job_.downloads.push_back(download_);
+  listDownload(download_);
 }
 
 void StreamParser::fontGlyph(const uint8_t* p, size_t n, uint64_t here) {
@@ -732,8 +751,22 @@ void StreamParser::fontGlyph(const uint8_t* p, size_t n, uint64_t here) {
   }
 }
 
+bool StreamParser::keepLine(uint64_t bytes, uint64_t here) {
+  if (!label_.full && label_.bytes + bytes <= st_->limits.label_bytes) {
+    label_.bytes += bytes;
+    return true;
+  }
+  if (!label_.full)
+    note(job_.errors, here,
+         "the label holds more than " + std::to_string(st_->limits.label_bytes) +
+             " bytes of lines: this line and those after it are skipped");
+  label_.full = true;
+  return false;
+}
+
 void StreamParser::labelLine(std::string_view line, uint64_t here) {
   auto item = [&](Item::Kind k) {
+    if (!keepLine(sizeof(Item) + line.size(), here)) return;
     Item i;
     i.kind = k;
     i.text = std::string(line);
@@ -761,7 +794,7 @@ void StreamParser::labelLine(std::string_view line, uint64_t here) {
       if (rest.size() == 2 && digitsOnly(rest)) {
         if (lastRecord_ < 0)
           note(job_.skipped, here, "serial increment without a record before it skipped");
-        else
+        else if (keepLine(sizeof(std::pair<char, int>), here))
           label_.items[static_cast<size_t>(lastRecord_)].steps.push_back({c, number(rest)});
         return;
       }
@@ -871,7 +904,7 @@ void StreamParser::storeForm(std::string_view line, uint64_t here) {
          "printer memory full: form \"" + printable(d.name) + "\" is not stored");
   else
     st_->storeForm(d.module, d.name, std::move(f));
-  job_.downloads.push_back(d);
+  listDownload(d);
   inLabel_ = false;
   const bool endsJob = storedFormat_;
   storedFormat_ = false;
@@ -882,7 +915,10 @@ void StreamParser::endLabel(uint64_t here) {
   inLabel_ = false;
   const bool differ = labelsDiffer(*st_, label_);
   const int count = differ ? std::min(label_.quantity, st_->limits.pictures_per_label) : 1;
-  for (int i = 0; i < count; ++i) {
+  // What the pictures of the quantity may draw together.
+  uint64_t work = st_->limits.drawn_bytes;
+  int drawn = 0;
+  for (; drawn < count && (drawn == 0 || work > 0); ++drawn) {
     Label l;
     l.job = job_.number;
     l.number = ++labels_;
@@ -890,7 +926,7 @@ void StreamParser::endLabel(uint64_t here) {
     l.copies = label_.copies;
     l.quantity = differ ? 1 : label_.quantity;
     std::string why;
-    if (!renderLabel(*st_, label_, i, l, &why)) {
+    if (!renderLabel(*st_, label_, drawn, l, work, &why)) {
       note(job_.errors, here, why);
       --labels_;
       break;
@@ -903,9 +939,9 @@ void StreamParser::endLabel(uint64_t here) {
     summary.file = l.file;
     job_.labels.push_back(std::move(summary));
   }
-  if (differ && label_.quantity > count)
+  if (differ && drawn > 0 && label_.quantity > drawn)
     note(job_.errors, here,
-         "only the first " + std::to_string(count) + " of " + std::to_string(label_.quantity) +
+         "only the first " + std::to_string(drawn) + " of " + std::to_string(label_.quantity) +
              " labels of the quantity are drawn");
   // The job ends with its label's end line.
   close(here + 3, true);

@@ -43,6 +43,8 @@ class StreamParser {
   void skipLine(bool found, int terminator, size_t next, std::string text);
   void system(std::string_view command, uint64_t at);
   void labelLine(std::string_view line, uint64_t at);
+  // Counts a line (or increment) of the label against its limit; false when it is past it.
+  bool keepLine(uint64_t bytes, uint64_t at);
   void startDownload(std::string_view header, uint64_t at);
   void finishGraphic(kova::Picture picture, uint64_t bytes);
   void fontHeader(const uint8_t* p, size_t n, uint64_t at);
@@ -52,6 +54,8 @@ class StreamParser {
   void open(uint64_t at);
   void close(uint64_t end, bool complete);
   void note(std::vector<Note>& list, uint64_t at, std::string text);
+  // Lists a download in the job's report, up to the report's limit.
+  void listDownload(const Download& d);
   void unknown(uint64_t at, const std::string& key, const std::string& text);
   void resync();
   uint64_t at() const { return base_ + pos_; }

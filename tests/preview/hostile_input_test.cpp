@@ -241,6 +241,78 @@ TEST(HostileInput, ElementsLargerThanTheLimitAreRefused) {
   }
 }
 
+// What one label keeps and draws is bounded: the memory of its lines, and the work of all the
+// pictures of its quantity (lines read, element data after increments and references, element
+// pictures). Past a bound the label says so and draws what it has; the next label starts anew.
+TEST(HostileInput, OneLabelKeepsAndDrawsUpToItsLimits) {
+  const std::string box = "1X1100000100010l00050005\r\n";
+  std::string boxes;
+  for (int i = 0; i < 100; ++i) boxes += box;
+  const std::string next = "\x02L\r\nD11\r\n" + box + kLabelEnd;
+  std::string references = "\"V1" + std::string(100000, 'x') + "\"\r\n";
+  for (int i = 0; i < 1000; ++i) references += "121100000200010@V1\r\n";
+  struct Case {
+    const char* name;
+    std::string body;
+    const char* end;  // the trailer of the label
+    preview::Limits limits;
+    size_t pictures;  // at most, for the label
+    size_t records;   // drawn or refused, at most, over its pictures
+    const char* note;
+  };
+  preview::Limits lines, work;
+  lines.label_bytes = 2000;
+  work.drawn_bytes = 1 << 20;
+  const Case cases[] = {
+      {"lines of a label", boxes, kLabelEnd, lines, 1, 99,
+       "the label holds more than 2000 bytes of lines"},
+      {"serial labels", "121100000200010No. 0001\r\n+01\r\n" + boxes, "^01\r\nQ0900\r\nE\r\n", work,
+       899, 899 * 101, "draw more than 1048576 bytes"},
+      {"references to a long field", references, kLabelEnd, work, 1, 999,
+       "draw more than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Drawn d = drawIn("\x02L\r\nD11\r\n" + c.body + c.end + next, c.limits);
+    ASSERT_GE(d.labels.size(), 2u) << d.notes.substr(0, 2000);
+    const size_t pictures = d.labels.size() - 1;
+    size_t records = 0;
+    for (size_t i = 0; i < pictures; ++i)
+      records += d.labels[i].elements.size() + d.labels[i].warnings.size();
+    EXPECT_LE(pictures, c.pictures);
+    EXPECT_LE(records, c.records);
+    EXPECT_GT(records, 0u);
+    EXPECT_NE(d.notes.find(c.note), std::string::npos) << d.notes.substr(0, 2000);
+    EXPECT_EQ(d.labels.back().elements.size(), 1u);  // the next label is drawn whole
+  }
+}
+
+// The printer's memory holds soft-font headers too, and a job's report lists its downloads up
+// to the report's limit.
+TEST(HostileInput, SoftFontHeadersFillThePrinterMemoryAndTheReport) {
+  std::string job;
+  for (int i = 0; i < 20; ++i)
+    job += "\x1b*c" + std::to_string(100 + i) + "D\x1b)s26W" + std::string(26, '\0');
+  job += "\x02L\r\nE\r\n";
+  preview::Limits limits;
+  limits.stored_bytes = 100;
+  limits.notes = 10;
+  preview::Printer printer({}, limits);
+  preview::FeedResult r = printer.feed(reinterpret_cast<const uint8_t*>(job.data()), job.size());
+  ASSERT_EQ(r.jobs.size(), 1u);
+  EXPECT_EQ(printer.stored().size(), 3u);  // 3 x 26 bytes fit in 100
+  EXPECT_EQ(r.jobs[0].downloads.size(), 3u);
+  ASSERT_FALSE(r.jobs[0].errors.empty());
+  EXPECT_NE(r.jobs[0].errors[0].text.find("printer memory full"), std::string::npos);
+  limits.stored_bytes = 1 << 20;
+  preview::Printer roomy({}, limits);
+  r = roomy.feed(reinterpret_cast<const uint8_t*>(job.data()), job.size());
+  ASSERT_EQ(r.jobs.size(), 1u);
+  EXPECT_EQ(roomy.stored().size(), 20u);
+  EXPECT_EQ(r.jobs[0].downloads.size(), 10u);
+  EXPECT_EQ(r.jobs[0].dropped_notes, 10u);
+}
+
 // The labels one feed of a Printer hands back hold pictures up to the feed limit in all: a job
 // of a few bytes a label cannot make one feed hold gigabytes. The next feed starts again; a
 // stream hands each picture over as it is drawn, whatever the limit.
