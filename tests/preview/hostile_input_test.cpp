@@ -343,5 +343,23 @@ TEST(HostileInput, OneFeedHoldsPicturesUpToTheFeedLimit) {
   EXPECT_EQ(pictures, 5);
 }
 
+// Job bytes reach the report as JSON strings: valid UTF-8 stays, every other byte is written
+// as the character of its value, so that the report is valid UTF-8 whatever the job held.
+TEST(HostileInput, ReportStringsAreValidUtf8) {
+  struct Case {
+    const char* bytes;
+    const char* json;
+  } cases[] = {
+      {"caf\xc3\xa9", "\"caf\xc3\xa9\""},
+      {"\xf0\x9f\x98\x80", "\"\xf0\x9f\x98\x80\""},
+      {"\xf5\x80\x80", "\"\\u00f5\\u0080\\u0080\""},             // no such lead byte
+      {"\xff\x80\x80", "\"\\u00ff\\u0080\\u0080\""},             // nor this one
+      {"\xed\xa0\x80", "\"\\u00ed\\u00a0\\u0080\""},             // a surrogate
+      {"\xe0\x80\xaf", "\"\\u00e0\\u0080\\u00af\""},             // an overlong "/"
+      {"\xf4\x90\x80\x80", "\"\\u00f4\\u0090\\u0080\\u0080\""},  // past U+10FFFF
+  };
+  for (const Case& c : cases) EXPECT_EQ(preview::jsonString(c.bytes), c.json) << c.bytes;
+}
+
 }  // namespace
 }  // namespace kova::test
