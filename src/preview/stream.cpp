@@ -175,24 +175,30 @@ bool StreamParser::lineEnd(int terminator, size_t& end, size_t& next) {
   return false;
 }
 
-bool StreamParser::tooLong(bool found, size_t end) const {
-  const size_t limit = st_->limits.line_bytes;
+std::optional<StreamParser::Step> StreamParser::wholeLine(int terminator, const char* what,
+                                                          size_t& end, size_t& next) {
+  end = next = 0;
+  const bool found = lineEnd(terminator, end, next);
   // A line whose end has not arrived holds at least all but its last two bytes (a record's
-  // terminator and the CR), whatever the pieces the stream comes in.
-  return found ? end - pos_ > limit : avail() > limit + 2;
-}
-
-void StreamParser::skipLine(bool found, int terminator, size_t next, std::string text) {
-  note(job_.skipped, at(), std::move(text));
+  // terminator and the CR): it is skipped as soon as it is sure to be too long, whatever the
+  // pieces the stream comes in.
+  const size_t limit = st_->limits.line_bytes;
+  if (found ? end - pos_ <= limit : avail() <= limit + 2) {
+    if (found) return std::nullopt;
+    return Step::More;
+  }
+  note(job_.skipped, at(),
+       std::string(what) + " longer than " + std::to_string(limit) + " bytes is skipped");
   if (found) {
     pos_ = next;
-    return;
+    return Step::Go;
   }
   // The bytes read are dropped but the last two, which may begin the end of the line.
   skipping_ = true;
   skipTerminator_ = terminator;
   pos_ = buf_.size() - 2;
   scan_ = pos_;
+  return Step::Go;
 }
 
 StreamParser::Step StreamParser::step() {
@@ -219,15 +225,11 @@ StreamParser::Step StreamParser::step() {
 StreamParser::Step StreamParser::plainLine() {
   const bool record = inLabel_ && buf_[pos_] >= '1' && buf_[pos_] <= '4';
   const int term = record && terminator_ > 0 ? terminator_ : -1;
-  size_t end = 0, next = 0;
-  const bool found = lineEnd(term, end, next);
-  if (tooLong(found, end)) {
-    if (record) terminator_ = -1;
-    skipLine(found, term, next,
-             "a line longer than " + std::to_string(st_->limits.line_bytes) + " bytes is skipped");
-    return Step::Go;
+  size_t end, next;
+  if (const auto s = wholeLine(term, "a line", end, next)) {
+    if (*s == Step::Go && record) terminator_ = -1;
+    return *s;
   }
-  if (!found) return Step::More;
   const uint64_t here = at();
   const std::string_view line(reinterpret_cast<const char*>(buf_.data() + pos_), end - pos_);
   const bool cut = atEnd_ && next == buf_.size() &&
@@ -273,13 +275,8 @@ StreamParser::Step StreamParser::stxLine() {
     startDownload(header, here);
     return Step::Go;
   }
-  size_t end = 0, next = 0;
-  const bool found = lineEnd(-1, end, next);
-  if (tooLong(found, end)) {
-    skipLine(found, -1, next, "a command line longer than the preview reads is skipped");
-    return Step::Go;
-  }
-  if (!found) return Step::More;
+  size_t end, next;
+  if (const auto s = wholeLine(-1, "a command line", end, next)) return *s;
   const uint64_t here = at();
   const std::string command(reinterpret_cast<const char*>(buf_.data() + pos_ + 1), end - pos_ - 1);
   pos_ = next;
@@ -653,13 +650,8 @@ StreamParser::Step StreamParser::escape() {
     return Step::Go;
   }
   // ESC and a text line (the print-method settings ESC "KcMTD" and "KcMTT").
-  size_t end = 0, next = 0;
-  const bool found = lineEnd(-1, end, next);
-  if (tooLong(found, end)) {
-    skipLine(found, -1, next, "an escape line longer than the preview reads is skipped");
-    return Step::Go;
-  }
-  if (!found) return Step::More;
+  size_t end, next;
+  if (const auto s = wholeLine(-1, "an escape line", end, next)) return *s;
   const std::string_view line(reinterpret_cast<const char*>(b + pos_ + 1), end - pos_ - 1);
   if (line == "KcMTD" || line == "KcMTT")
     note(job_.commands, here, "ESC " + std::string(line));

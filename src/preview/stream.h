@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -37,10 +38,10 @@ class StreamParser {
   // Finds the CR of the CR LF that ends the line starting at pos_ (after `terminator` when it is
   // not -1); false when more bytes are needed. `end` is then where the line's bytes stop.
   bool lineEnd(int terminator, size_t& end, size_t& next);
-  // Whether the line at pos_ (found by lineEnd, or not yet whole) is longer than the limit.
-  bool tooLong(bool found, size_t end) const;
-  // Skips the line at pos_ with a note: at once when its end is there, else as it arrives.
-  void skipLine(bool found, int terminator, size_t next, std::string text);
+  // The line at pos_ as lineEnd finds it: nothing when it is whole (end and next set), else
+  // the step to take. A line longer than the limit is skipped with a note naming it `what`, at
+  // once when its end is there, else as its bytes arrive.
+  std::optional<Step> wholeLine(int terminator, const char* what, size_t& end, size_t& next);
   void system(std::string_view command, uint64_t at);
   void labelLine(std::string_view line, uint64_t at);
   // Counts a line (or increment) of the label against its limit; false when it is past it.
