@@ -219,21 +219,24 @@ TEST(HostileInput, BmpDownloadsDrawOnlyWhatTheirPicturesHold) {
 
 // Text and symbols larger than an element may be are not drawn, with a note, however long
 // their data: text of three million glyphs of 99 points at 600 dpi (wider than an int counts),
-// and a one-row DataBar whose height from its size field passes the element limit.
+// a one-row DataBar whose height from its size field passes the element limit, and bearer bars
+// two bars high above and below bars of 40 dots.
 TEST(HostileInput, ElementsLargerThanTheLimitAreRefused) {
   preview::Profile profile;
   profile.dpi = 600;
-  preview::Limits limits;
-  limits.element_pixels = 1 << 16;
   struct Case {
     const char* name;
     std::string record;
+    uint64_t elementPixels;
   } cases[] = {
-      {"text", "1911099" + std::string("00000000") + std::string(3000000, 'W')},
-      {"one-row DataBar", "1W1k11999" + std::string("00000000") + "R1002001234567890"},
+      {"text", "1911099" + std::string("00000000") + std::string(3000000, 'W'), 1 << 16},
+      {"one-row DataBar", "1W1k11999" + std::string("00000000") + "R1002001234567890", 1 << 16},
+      {"bearer bars of wide bars", "1lee000" + std::string("00000000") + "12", 1 << 17},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    preview::Limits limits;
+    limits.element_pixels = c.elementPixels;
     const Drawn d = drawIn("\x02L\r\nD11\r\n" + c.record + "\r\n" + kLabelEnd, limits, 0, profile);
     ASSERT_EQ(d.labels.size(), 1u) << d.notes;
     EXPECT_TRUE(d.labels[0].elements.empty()) << d.notes;
