@@ -1,7 +1,8 @@
 // Preview figures, each beside its peer in the same run: a 4 x 6 inch label of 20 records (text
 // in three fonts, two linear barcodes, a QR Code, a box, a line and a 400 x 200 graphic
 // download) read, drawn and written as a PNG, against libpng alone writing a PNG of the same
-// picture; at 203 dpi (the bound) and at 300 dpi (reported beside it).
+// picture; at 203 dpi (the bound) and at 300 dpi (reported beside it). A label of many field
+// definitions and references against one of a quarter as many.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -141,11 +142,37 @@ void BM_LibpngAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_LibpngAlone)->Arg(203)->Arg(300)->Unit(benchmark::kMillisecond);
 
+// A label of n field definitions and n references that none of them answers, each reference
+// a record of its own: the time grows with n, not with n times n.
+std::string fieldsJob(int n) {
+  std::string j = "\x02L\r\nD11\r\n";
+  for (int i = 0; i < n; ++i) j += "\"b" + std::to_string(i) + "\"\r\n";
+  for (int i = 0; i < n; ++i) j += "121100000200010@a\r\n";
+  return j + "^01\r\nQ0001\r\nE\r\n";
+}
+
+void BM_FieldReferences(benchmark::State& state) {
+  const std::string j = fieldsJob(static_cast<int>(state.range(0)));
+  preview::Printer printer;
+  for (auto _ : state) {
+    auto r = printer.feed(reinterpret_cast<const uint8_t*>(j.data()), j.size());
+    printer.finish();
+    if (r.labels.size() != 1) {
+      state.SkipWithError("the label was not drawn");
+      break;
+    }
+    benchmark::DoNotOptimize(r.labels[0].picture.bits.data());
+  }
+}
+BENCHMARK(BM_FieldReferences)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 const bool registered = [] {
   bench::addRatio("4 x 6 label at 203 dpi: read, draw, PNG / libpng alone", "BM_PreviewLabel/203",
                   "BM_LibpngAlone/203", 3.0);
   bench::addRatio("the same at 300 dpi (reported beside it)", "BM_PreviewLabel/300",
                   "BM_LibpngAlone/300", 1e9);
+  bench::addRatio("20000 field definitions and references / 5000 (4 when in proportion)",
+                  "BM_FieldReferences/20000", "BM_FieldReferences/5000", 6.0);
   return true;
 }();
 

@@ -40,7 +40,8 @@ void decodeRle(const uint8_t* src, size_t n, bool four, uint32_t width, uint32_t
     const uint8_t count = src[i], value = src[i + 1];
     i += 2;
     if (count > 0) {
-      for (uint32_t k = 0; k < count; ++k) put(x + k, pixelOf(&value, four ? k & 1 : 0));
+      for (uint32_t k = 0; k < count && x + k < width; ++k)
+        put(x + k, pixelOf(&value, four ? k & 1 : 0));
       x += count;
     } else if (value == 0) {
       x = 0;
@@ -55,7 +56,7 @@ void decodeRle(const uint8_t* src, size_t n, bool four, uint32_t width, uint32_t
     } else {
       const size_t bytes = four ? (value + 1u) / 2 : value;
       if (i + bytes > n) break;
-      for (uint32_t k = 0; k < value; ++k) put(x + k, pixelOf(src + i, k));
+      for (uint32_t k = 0; k < value && x + k < width; ++k) put(x + k, pixelOf(src + i, k));
       x += value;
       i += (bytes + 1) & ~size_t{1};
     }

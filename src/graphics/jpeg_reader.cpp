@@ -3,6 +3,7 @@
 // jpeglib.h needs the definitions of stdio.h (FILE, size_t) first.
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,9 @@ namespace {
 // Progressive pictures of more scans than this are refused: each scan is a pass over the
 // whole picture, and a few bytes make one.
 constexpr int kMaxScans = 500;
+// Nor may the scans take more work than this many passes over a picture of the pixel limit:
+// a large picture gets fewer scans, though never fewer than a progressive picture has.
+constexpr uint64_t kScanPasses = 32;
 constexpr unsigned kExifMarker = JPEG_APP0 + 1;
 
 struct Errors {
@@ -44,9 +48,14 @@ void onMessage(j_common_ptr cinfo, int level) {
 
 void noOutput(j_common_ptr) {}
 
+struct Progress {
+  jpeg_progress_mgr mgr;
+  int maxScans;
+};
+
 void onProgress(j_common_ptr cinfo) {
   auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
-  if (d->input_scan_number > kMaxScans) onError(cinfo);
+  if (d->input_scan_number > reinterpret_cast<Progress*>(cinfo->progress)->maxScans) onError(cinfo);
 }
 
 bool headerGuarded(j_decompress_ptr cinfo, Errors* errors) {
@@ -103,7 +112,7 @@ bool rowsGuarded(const Rows* r) {
 struct JpegReader::Decoder {
   jpeg_decompress_struct cinfo;
   Errors errors;
-  jpeg_progress_mgr progress;
+  Progress progress;
   bool created = false;
   bool ready = false;  // created, with the bytes as its source
   Layout layout = Layout::Rgb;
@@ -151,14 +160,20 @@ ReadResult JpegReader::readHeader(const ReadLimits& limits) {
   jpeg_decompress_struct& cinfo = dec.cinfo;
   // Large pictures that the decoder keeps whole (progressive ones) may take this much.
   cinfo.mem->max_memory_to_use = static_cast<long>(limits.bytes);
-  dec.progress.progress_monitor = onProgress;
-  cinfo.progress = &dec.progress;
+  dec.progress.mgr.progress_monitor = onProgress;
+  dec.progress.maxScans = kMaxScans;
+  cinfo.progress = &dec.progress.mgr;
   if (!headerGuarded(&cinfo, &dec.errors)) return ReadResult::Header;
   header_.width = cinfo.image_width;
   header_.height = cinfo.image_height;
-  if (header_.width > kMaxPictureSide || header_.height > kMaxPictureSide ||
-      uint64_t{header_.width} * header_.height > limits.pixels)
+  const uint64_t pixels = uint64_t{header_.width} * header_.height;
+  if (header_.width > kMaxPictureSide || header_.height > kMaxPictureSide || pixels > limits.pixels)
     return ReadResult::TooLarge;
+  if (pixels > 0) {
+    const uint64_t passes = std::min<uint64_t>(limits.pixels / pixels, kMaxScans);
+    dec.progress.maxScans =
+        static_cast<int>(std::clamp<uint64_t>(kScanPasses * passes, kScanPasses, kMaxScans));
+  }
   // The first APP1 segment of Exif data (others may hold XMP).
   for (jpeg_saved_marker_ptr m = cinfo.marker_list; m; m = m->next) {
     if (m->marker != kExifMarker || m->data_length < 6 || std::memcmp(m->data, "Exif", 4) != 0)

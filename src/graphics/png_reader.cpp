@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -19,6 +20,11 @@ namespace {
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // Ancillary chunks (text, profiles) are kept only up to this size; larger ones are dropped.
 constexpr png_alloc_size_t kChunkLimit = 8u << 20;
+// libpng takes some chunks (eXIf) at the length their header claims, before reading them and
+// past the chunk limit: a few bytes could ask for 2 GiB. No block libpng needs is larger than
+// this (the largest chunk kept, the rows of the widest picture): a larger one fails, which
+// libpng reports as damage.
+constexpr png_alloc_size_t kBlockLimit = kChunkLimit + (1u << 20);
 constexpr int kRgbaBytes = 4;
 
 struct Input {
@@ -39,6 +45,14 @@ void onError(png_structp png, png_const_charp) {
 }
 
 void onWarning(png_structp, png_const_charp) {}
+
+png_voidp allocate(png_structp, png_alloc_size_t n) {
+  return n > kBlockLimit ? nullptr : std::malloc(n);
+}
+
+void release(png_structp, png_voidp p) {
+  std::free(p);
+}
 
 // The work of one step between a jump point and libpng: plain values only.
 struct Rows {
@@ -104,7 +118,8 @@ struct PngReader::Decoder {
   png_infop info = nullptr;
 
   Decoder(const uint8_t* data, size_t size) : input{data, size, 0} {
-    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning, nullptr,
+                                   allocate, release);
     if (png) info = png_create_info_struct(png);
     if (!info) return;
     png_set_read_fn(png, &input, readInput);

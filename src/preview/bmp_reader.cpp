@@ -24,9 +24,12 @@ struct Head {
   uint32_t masks[3] = {0, 0, 0};
   bool core = false;
   uint64_t rowBytes() const { return ((static_cast<uint64_t>(bpp) * width + 31) / 32) * 4; }
+  // Where the rows end; absurd sizes give a length no download can have.
   uint64_t rowsEnd() const {
     const uint64_t h = static_cast<uint64_t>(height < 0 ? -height : height);
     const bool packed = compression == 1 || compression == 2;
+    constexpr uint64_t kAbsurd = uint64_t{1} << 62;
+    if (!packed && rowBytes() > kAbsurd / h) return kAbsurd;
     return static_cast<uint64_t>(offBits) + (packed ? sizeImage : rowBytes() * h);
   }
 };
@@ -75,8 +78,8 @@ uint32_t field(uint32_t v, uint32_t mask) {
   if (!mask) return 0;
   int shift = 0;
   while (!((mask >> shift) & 1)) ++shift;
-  const uint32_t m = mask >> shift;
-  return m ? ((v >> shift) & m) * 255 / m : 0;
+  const uint64_t m = mask >> shift;
+  return static_cast<uint32_t>(((v >> shift) & m) * 255 / m);
 }
 
 }  // namespace
@@ -143,10 +146,11 @@ bool decodeBmp(const uint8_t* p, size_t n, uint64_t maxPixels, kova::Picture& ou
     // Run-length rows (8 or 4 bits a pixel), bottom row first.
     const bool four = h.compression == 2;
     size_t i = h.offBits;
+    // Pixels past the right edge are dropped: x stops there until the end of the line.
     int x = 0;
     int64_t y = 0;
     auto setIndex = [&](int idx) {
-      if (x < w && y < ht && paletteInk[static_cast<size_t>(idx) & 0xFF])
+      if (y < ht && paletteInk[static_cast<size_t>(idx) & 0xFF])
         out.set(x, static_cast<int>(rowOf(y)));
       ++x;
     };
@@ -154,7 +158,7 @@ bool decodeBmp(const uint8_t* p, size_t n, uint64_t maxPixels, kova::Picture& ou
       const uint8_t count = p[i], value = p[i + 1];
       i += 2;
       if (count) {
-        for (int k = 0; k < count; ++k)
+        for (int k = 0; k < count && x < w; ++k)
           setIndex(four ? ((k & 1) ? value & 15 : value >> 4) : value);
         continue;
       }
@@ -165,12 +169,12 @@ bool decodeBmp(const uint8_t* p, size_t n, uint64_t maxPixels, kova::Picture& ou
         break;
       } else if (value == 2) {
         if (i + 1 >= n) break;
-        x += p[i];
+        x = std::min(x + p[i], w);
         y += p[i + 1];
         i += 2;
       } else {
         const size_t bytes = four ? (value + 1) / 2 : value;
-        for (int k = 0; k < value && i + static_cast<size_t>(four ? k / 2 : k) < n; ++k) {
+        for (int k = 0; k < value && x < w && i + static_cast<size_t>(four ? k / 2 : k) < n; ++k) {
           const uint8_t v = p[i + static_cast<size_t>(four ? k / 2 : k)];
           setIndex(four ? ((k & 1) ? v & 15 : v >> 4) : v);
         }

@@ -111,7 +111,7 @@ struct JobReport {
   std::vector<Note> commands;  // system commands seen (offset, text)
   std::vector<Note> skipped;   // unknown or malformed bytes
   std::vector<Note> errors;    // downloads cut short, refusals of absurd sizes
-  size_t dropped_notes = 0;    // notes beyond the report's limit
+  size_t dropped_notes = 0;    // notes (or downloads) beyond the report's limit
 };
 
 struct FeedResult {
@@ -119,7 +119,7 @@ struct FeedResult {
   std::vector<JobReport> jobs;  // the jobs that ended
 };
 
-// Limits that keep any input within bounded memory.
+// Limits that keep any input within bounded memory and time.
 struct Limits {
   uint64_t label_pixels = uint64_t{1} << 26;    // a label picture
   uint64_t element_pixels = uint64_t{1} << 26;  // one element drawn upright
@@ -127,8 +127,16 @@ struct Limits {
   uint64_t stored_bytes = uint64_t{256} << 20;  // all graphics and fonts of the printer
   int pictures_per_label = 1000;                // distinct labels drawn of one quantity
   size_t line_bytes = size_t{4} << 20;          // one line of the job
-  size_t notes = 2000;                          // notes of one job's report
+  uint64_t label_bytes = uint64_t{64} << 20;    // the lines of one label, as kept in memory
+  size_t notes = 2000;                          // notes of one job's report, and apart
+                                                // from them its downloads
   int form_depth = 8;                           // forms recalling forms
+  size_t recalled_items = 10000;                // lines one label draws from recalled forms
+  uint64_t drawn_bytes = uint64_t{1} << 30;     // the lines one label reads and the data and
+                                                // pictures of the elements it draws, over
+                                                // all the pictures of its quantity
+  uint64_t feed_pixels = uint64_t{1} << 32;     // the pictures one Printer::feed or finish
+                                                // hands back
 };
 
 class PrinterState;
@@ -165,6 +173,8 @@ class Printer {
   void setProfile(const Profile& profile);
 
   // The printer's own stream: feed() and finish() collect what the callbacks of a Stream get.
+  // Their labels hold pictures up to the feed limit in all; the labels past it come without a
+  // picture, with a warning (a Stream hands each picture over as soon as it is drawn).
   FeedResult feed(const uint8_t* bytes, size_t length);
   FeedResult finish();
 
@@ -175,8 +185,11 @@ class Printer {
   std::vector<std::string> stored() const;
 
  private:
+  void keep(Label& label);
+
   std::shared_ptr<PrinterState> state_;
   FeedResult pending_;
+  uint64_t pendingPixels_ = 0;
   std::unique_ptr<Stream> own_;
 };
 

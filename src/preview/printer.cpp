@@ -18,8 +18,22 @@ uint64_t Stream::offset() const {
 
 Printer::Printer(const Profile& profile, const Limits& limits)
     : state_(std::make_shared<PrinterState>(profile, limits)) {
-  own_ = stream([this](Label& l) { pending_.labels.push_back(std::move(l)); },
-                [this](JobReport& j) { pending_.jobs.push_back(j); });
+  own_ =
+      stream([this](Label& l) { keep(l); }, [this](JobReport& j) { pending_.jobs.push_back(j); });
+}
+
+void Printer::keep(Label& l) {
+  const uint64_t pixels = uint64_t(l.picture.width) * static_cast<uint64_t>(l.picture.height);
+  const uint64_t limit = state_->limits.feed_pixels;
+  if (pixels > limit || pendingPixels_ > limit - pixels) {
+    l.picture = kova::Picture{};
+    l.warnings.push_back({l.offset, "picture not kept: the pictures of one feed pass " +
+                                        std::to_string(limit) +
+                                        " dots (feed fewer bytes at a time, or use a stream)"});
+  } else {
+    pendingPixels_ += pixels;
+  }
+  pending_.labels.push_back(std::move(l));
 }
 
 Printer::~Printer() = default;
@@ -35,6 +49,7 @@ FeedResult Printer::feed(const uint8_t* bytes, size_t length) {
   own_->feed(bytes, length);
   FeedResult out = std::move(pending_);
   pending_ = FeedResult{};
+  pendingPixels_ = 0;
   return out;
 }
 
@@ -42,9 +57,10 @@ FeedResult Printer::finish() {
   own_->finish();
   FeedResult out = std::move(pending_);
   pending_ = FeedResult{};
+  pendingPixels_ = 0;
   // The printer's own stream starts again: the printer state stays.
-  own_ = stream([this](Label& l) { pending_.labels.push_back(std::move(l)); },
-                [this](JobReport& j) { pending_.jobs.push_back(j); });
+  own_ =
+      stream([this](Label& l) { keep(l); }, [this](JobReport& j) { pending_.jobs.push_back(j); });
   return out;
 }
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "preview/draw.h"
 #include "preview/elements.h"
+#include "preview/fields.h"
 #include "preview/records.h"
 #include "preview/serial.h"
 
@@ -19,15 +21,15 @@ struct Pen {
   int columnOffset = 0;  // dots
 };
 
-struct Definition {
-  std::string text;  // name and text, as the line holds them between its quotes
-  int step = 0;
-};
-
 class Renderer {
  public:
-  Renderer(PrinterState& s, const LabelProgram& p, int index, Label& out)
-      : state_(s), program_(p), index_(index), out_(out) {}
+  Renderer(PrinterState& s, const LabelProgram& p, int index, Label& out, uint64_t& work)
+      : state_(s),
+        program_(p),
+        index_(index),
+        out_(out),
+        recalledLeft_(s.limits.recalled_items),
+        work_(work) {}
 
   void items(const std::vector<Item>& list, int depth);
 
@@ -35,6 +37,8 @@ class Renderer {
   void note(const Item& item, const std::string& text) {
     out_.warnings.push_back({item.offset, text});
   }
+  // Takes `cost` from the work left; false (with a note, once) when it is not there.
+  bool spend(uint64_t cost, const Item& item);
   void record(const Item& item);
   std::string resolve(const std::string& data, const Item& item);
   void place(Drawn& d, const Record& r, const Item& item);
@@ -44,12 +48,40 @@ class Renderer {
   int index_;
   Label& out_;
   Pen pen_;
-  std::vector<Definition> definitions_;
+  FieldDefinitions fields_;
+  size_t recalledLeft_;  // lines of recalled forms this label may still draw
+  bool recallCut_ = false;
+  uint64_t& work_;
+  bool spent_ = false;
 };
+
+// What reading a line takes from the work of a label, besides its bytes (and those of what it
+// draws): the element and the notes it makes.
+constexpr uint64_t kLineWork = 256;
+
+bool Renderer::spend(uint64_t cost, const Item& item) {
+  if (cost <= work_) {
+    work_ -= cost;
+    return true;
+  }
+  work_ = 0;
+  if (!spent_)
+    note(item, "the pictures of this label draw more than " +
+                   std::to_string(state_.limits.drawn_bytes) +
+                   " bytes of lines and elements: this line and those after it are not drawn");
+  spent_ = true;
+  return false;
+}
+
+// A whole field of decimal digits; false when it holds anything else or does not fit.
+bool decimal(std::string_view s, int& v) {
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size();
+}
 
 bool parseDotSize(const std::string& t, int& w, int& h) {
   // "D" and two digits; longer values split in the middle.
-  const std::string v = t.substr(1);
+  const std::string_view v = std::string_view(t).substr(1);
   // More than four digits cannot make two sizes of at most 99.
   if (v.empty() || v.size() > 4 || v.find_first_not_of("0123456789") != std::string::npos)
     return false;
@@ -57,14 +89,36 @@ bool parseDotSize(const std::string& t, int& w, int& h) {
     w = h = v[0] - '0';
   } else {
     const size_t half = v.size() / 2;
-    w = std::stoi(v.substr(0, half));
-    h = std::stoi(v.substr(half));
+    if (!decimal(v.substr(0, half), w) || !decimal(v.substr(half), h)) return false;
   }
   return w > 0 && h > 0 && w <= 99 && h <= 99;
 }
 
+// The step after a field definition's closing quote: a sign and digits, what follows them
+// ignored; 0 when there is none or it does not fit (its size is taken as well as its sign).
+int definitionStep(std::string_view s) {
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  int v = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || v == std::numeric_limits<int>::min()) return 0;
+  return v;
+}
+
 void Renderer::items(const std::vector<Item>& list, int depth) {
   for (const Item& item : list) {
+    // Forms that recall forms several times multiply their lines: a label draws only so many.
+    if (depth > 0) {
+      if (recalledLeft_ == 0) {
+        if (!recallCut_)
+          note(item, "recalled forms hold more than " +
+                         std::to_string(state_.limits.recalled_items) +
+                         " lines; this line and those after it are not drawn");
+        recallCut_ = true;
+        return;
+      }
+      --recalledLeft_;
+    }
+    if (!spend(kLineWork + item.text.size(), item)) return;
     switch (item.kind) {
       case Item::Kind::Mode:
         pen_.exclusive = item.text == "A1";
@@ -96,10 +150,8 @@ void Renderer::items(const std::vector<Item>& list, int depth) {
           break;
         }
         d.text = item.text.substr(1, close - 1);
-        const std::string step = item.text.substr(close + 1);
-        if (!step.empty())
-          std::from_chars(step.data() + (step[0] == '+'), step.data() + step.size(), d.step);
-        definitions_.push_back(d);
+        d.step = definitionStep(std::string_view(item.text).substr(close + 1));
+        fields_.add(std::move(d));
         break;
       }
       case Item::Kind::Recall: {
@@ -130,16 +182,13 @@ std::string Renderer::resolve(const std::string& data, const Item& item) {
   }
   const size_t at = d.rfind('@');
   if (at == std::string::npos) return d;
-  const std::string name = d.substr(at + 1);
-  for (auto it = definitions_.rbegin(); it != definitions_.rend(); ++it) {
-    if (name.empty() || it->text.compare(0, name.size(), name) != 0) continue;
-    std::string text = it->text.substr(name.size());
-    if (it->step)
-      text = stepped(text, it->step > 0 ? '+' : '-', it->step > 0 ? it->step : -it->step, index_,
-                     nullptr);
-    return d.substr(0, at) + text;
-  }
-  return d;
+  const Definition* field = fields_.find(std::string_view(d).substr(at + 1));
+  if (!field) return d;
+  std::string text = field->text.substr(d.size() - at - 1);
+  if (field->step)
+    text = stepped(text, field->step > 0 ? '+' : '-', field->step > 0 ? field->step : -field->step,
+                   index_, nullptr);
+  return d.substr(0, at) + text;
 }
 
 void Renderer::place(Drawn& d, const Record& r, const Item& item) {
@@ -247,25 +296,34 @@ void Renderer::record(const Item& item) {
       ok = drawSymbol(c, r, data, d, &why);
       break;
   }
+  // The data takes its work whether it could be drawn or not.
+  const bool paid = spend(data.size() + (ok ? d.picture.bits.size() : 0), item);
   if (!ok) {
     note(item, why.empty() ? "record not drawn" : why);
     return;
   }
+  if (!paid) return;
   place(d, r, item);
 }
 
-bool differ(const PrinterState& state, const std::vector<Item>& items, int depth) {
+// The same walk as the drawing: through recalled forms as deep and as far as it draws them.
+bool differ(const PrinterState& state, const std::vector<Item>& items, int depth,
+            size_t& recalledLeft) {
   for (const Item& item : items) {
+    if (depth > 0) {
+      if (recalledLeft == 0) return false;
+      --recalledLeft;
+    }
     if (!item.steps.empty()) return true;
     if (item.kind == Item::Kind::Definition) {
       const size_t close = item.text.rfind('"');
-      if (close != std::string::npos && close + 1 < item.text.size() &&
-          item.text.substr(close + 1) != "0")
+      if (close != 0 && close != std::string::npos &&
+          definitionStep(std::string_view(item.text).substr(close + 1)) != 0)
         return true;
     }
     if (item.kind == Item::Kind::Recall && depth < state.limits.form_depth)
       if (const StoredForm* f = state.form(item.text.substr(1));
-          f && differ(state, f->items, depth + 1))
+          f && differ(state, f->items, depth + 1, recalledLeft))
         return true;
   }
   return false;
@@ -274,11 +332,12 @@ bool differ(const PrinterState& state, const std::vector<Item>& items, int depth
 }  // namespace
 
 bool labelsDiffer(const PrinterState& state, const LabelProgram& program) {
-  return differ(state, program.items, 0);
+  size_t recalledLeft = state.limits.recalled_items;
+  return differ(state, program.items, 0, recalledLeft);
 }
 
 bool renderLabel(PrinterState& state, const LabelProgram& program, int index, Label& out,
-                 std::string* error) {
+                 uint64_t& work, std::string* error) {
   const int64_t w = program.width, h = program.length;
   if (w <= 0 || h <= 0 || w > (1 << 20) || h > (1 << 20) ||
       static_cast<uint64_t>(w * h) > state.limits.label_pixels) {
@@ -292,7 +351,7 @@ bool renderLabel(PrinterState& state, const LabelProgram& program, int index, La
   out.width = static_cast<int>(w);
   out.height = static_cast<int>(h);
   out.quantityIndex = index;
-  Renderer r(state, program, index, out);
+  Renderer r(state, program, index, out, work);
   r.items(program.items, 0);
   return true;
 }

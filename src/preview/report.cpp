@@ -133,11 +133,20 @@ std::string jsonString(std::string_view bytes) {
     } else if (c < 0x80) {
       out += static_cast<char>(c);
     } else {
-      // Valid UTF-8 stays; any other byte is written as the character of its value.
-      size_t n = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+      // Valid UTF-8 stays; any other byte is written as the character of its value. Valid:
+      // no overlong forms, no surrogates, nothing past U+10FFFF.
+      const size_t n = c >= 0xC2 && c < 0xE0   ? 2
+                       : c >= 0xE0 && c < 0xF0 ? 3
+                       : c >= 0xF0 && c < 0xF5 ? 4
+                                               : 0;
       bool ok = n > 0 && i + n <= bytes.size();
       for (size_t k = 1; ok && k < n; ++k)
         ok = (static_cast<unsigned char>(bytes[i + k]) & 0xC0) == 0x80;
+      if (ok) {
+        const unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
+        ok = !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second >= 0xA0) &&
+             !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second >= 0x90);
+      }
       if (ok) {
         out.append(bytes.substr(i, n));
         i += n - 1;

@@ -15,6 +15,19 @@ constexpr uint64_t kMaxWholeDownload = uint64_t{64} << 20;
 // Soft-font records larger than this are refused.
 constexpr uint64_t kMaxFontRecord = uint64_t{16} << 20;
 
+// The most bytes of a BMP download kept whole: what a picture of the graphic limit takes at
+// 32 bits a pixel, with room for its headers and colour table.
+uint64_t bmpWholeLimit(const Limits& l) {
+  constexpr uint64_t kHeaders = uint64_t{64} << 10;
+  return l.graphic_pixels >= (kMaxWholeDownload - kHeaders) / 4 ? kMaxWholeDownload
+                                                                : l.graphic_pixels * 4 + kHeaders;
+}
+
+// The most bytes of a soft-font record kept whole: no more than the printer's memory holds.
+uint64_t fontRecordLimit(const Limits& l) {
+  return std::min(kMaxFontRecord, l.stored_bytes);
+}
+
 bool digitsOnly(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -57,9 +70,14 @@ StreamParser::StreamParser(std::shared_ptr<PrinterState> state, Stream::LabelFn 
     : st_(std::move(state)), onLabel_(std::move(onLabel)), onJob_(std::move(onJob)) {}
 
 void StreamParser::feed(const uint8_t* bytes, size_t length) {
-  if (atEnd_ || length == 0) return;
-  buf_.insert(buf_.end(), bytes, bytes + length);
-  run();
+  if (atEnd_) return;
+  // In slices: the buffer holds what is still being read and one slice, however much is fed.
+  constexpr size_t kSlice = size_t{1} << 20;
+  for (size_t at = 0; at < length; at += kSlice) {
+    const size_t n = std::min(kSlice, length - at);
+    buf_.insert(buf_.end(), bytes + at, bytes + at + n);
+    run();
+  }
 }
 
 void StreamParser::finish() {
@@ -123,6 +141,14 @@ void StreamParser::note(std::vector<Note>& list, uint64_t at, std::string text) 
   list.push_back({at, std::move(text)});
 }
 
+void StreamParser::listDownload(const Download& d) {
+  if (job_.downloads.size() >= st_->limits.notes) {
+    ++job_.dropped_notes;
+    return;
+  }
+  job_.downloads.push_back(d);
+}
+
 void StreamParser::unknown(uint64_t at, const std::string& key, const std::string& text) {
   if (!unknownSeen_.insert(key).second) return;
   note(job_.skipped, at, text);
@@ -130,7 +156,7 @@ void StreamParser::unknown(uint64_t at, const std::string& key, const std::strin
 
 bool StreamParser::lineEnd(int terminator, size_t& end, size_t& next) {
   const uint8_t* b = buf_.data();
-  size_t i = std::max(scan_, pos_ + (terminator >= 0 ? 0 : 0));
+  size_t i = std::max(scan_, pos_);
   for (; i + 1 < buf_.size(); ++i) {
     if (b[i] != '\r' || b[i + 1] != '\n') continue;
     if (terminator >= 0 && (i == pos_ || b[i - 1] != terminator)) continue;
@@ -149,13 +175,39 @@ bool StreamParser::lineEnd(int terminator, size_t& end, size_t& next) {
   return false;
 }
 
+std::optional<StreamParser::Step> StreamParser::wholeLine(int terminator, const char* what,
+                                                          size_t& end, size_t& next) {
+  end = next = 0;
+  const bool found = lineEnd(terminator, end, next);
+  // A line whose end has not arrived holds at least all but its last two bytes (a record's
+  // terminator and the CR): it is skipped as soon as it is sure to be too long, whatever the
+  // pieces the stream comes in.
+  const size_t limit = st_->limits.line_bytes;
+  if (found ? end - pos_ <= limit : avail() <= limit + 2) {
+    if (found) return std::nullopt;
+    return Step::More;
+  }
+  note(job_.skipped, at(),
+       std::string(what) + " longer than " + std::to_string(limit) + " bytes is skipped");
+  if (found) {
+    pos_ = next;
+    return Step::Go;
+  }
+  // The bytes read are dropped but the last two, which may begin the end of the line.
+  skipping_ = true;
+  skipTerminator_ = terminator;
+  pos_ = buf_.size() - 2;
+  scan_ = pos_;
+  return Step::Go;
+}
+
 StreamParser::Step StreamParser::step() {
   if (pending_ != Pending::None) return pending();
   if (skipping_) {
-    // The rest of a line too long to keep: up to its CR LF.
+    // The rest of a line too long to keep: up to its end.
     size_t end, next;
-    if (!lineEnd(-1, end, next)) {
-      pos_ = std::max(pos_, scan_);
+    if (!lineEnd(skipTerminator_, end, next)) {
+      pos_ = std::max(pos_, buf_.size() - 2);
       scan_ = pos_;
       return Step::More;
     }
@@ -174,16 +226,9 @@ StreamParser::Step StreamParser::plainLine() {
   const bool record = inLabel_ && buf_[pos_] >= '1' && buf_[pos_] <= '4';
   const int term = record && terminator_ > 0 ? terminator_ : -1;
   size_t end, next;
-  if (!lineEnd(term, end, next)) {
-    if (avail() > st_->limits.line_bytes) {
-      note(job_.skipped, at(),
-           "a line longer than " + std::to_string(st_->limits.line_bytes) + " bytes is skipped");
-      skipping_ = true;
-      pos_ = buf_.size() - 1;
-      scan_ = pos_;
-      return Step::Go;
-    }
-    return Step::More;
+  if (const auto s = wholeLine(term, "a line", end, next)) {
+    if (*s == Step::Go && record) terminator_ = -1;
+    return *s;
   }
   const uint64_t here = at();
   const std::string_view line(reinterpret_cast<const char*>(buf_.data() + pos_), end - pos_);
@@ -231,16 +276,7 @@ StreamParser::Step StreamParser::stxLine() {
     return Step::Go;
   }
   size_t end, next;
-  if (!lineEnd(-1, end, next)) {
-    if (avail() > st_->limits.line_bytes) {
-      note(job_.skipped, at(), "a command line longer than the preview reads is skipped");
-      skipping_ = true;
-      pos_ = buf_.size() - 1;
-      scan_ = pos_;
-      return Step::Go;
-    }
-    return Step::More;
-  }
+  if (const auto s = wholeLine(-1, "a command line", end, next)) return *s;
   const uint64_t here = at();
   const std::string command(reinterpret_cast<const char*>(buf_.data() + pos_ + 1), end - pos_ - 1);
   pos_ = next;
@@ -410,7 +446,7 @@ void StreamParser::finishGraphic(kova::Picture picture, uint64_t bytes) {
   } else {
     st_->storeGraphic(download_.module, download_.name, std::move(g));
   }
-  job_.downloads.push_back(download_);
+  listDownload(download_);
 }
 
 StreamParser::Step StreamParser::pending() {
@@ -433,7 +469,7 @@ StreamParser::Step StreamParser::pending() {
       skipLeft_ -= n;
       if (skipLeft_ == 0) {
         pending_ = Pending::None;
-        job_.downloads.push_back(download_);
+        listDownload(download_);
         return Step::Go;
       }
       if (atEnd_) {
@@ -477,7 +513,7 @@ StreamParser::Step StreamParser::pending() {
       if (pcx_.done()) {
         pending_ = Pending::None;
         if (pcx_.refused()) {
-          job_.downloads.push_back(download_);
+          listDownload(download_);
         } else {
           finishGraphic(std::move(pcx_.picture()), download_.bytes);
         }
@@ -510,7 +546,7 @@ StreamParser::Step StreamParser::pending() {
         return Step::Go;
       }
       download_.bytes = length;
-      if (length > kMaxWholeDownload) {
+      if (length > bmpWholeLimit(st_->limits)) {
         note(job_.errors, download_.offset,
              "graphic \"" + printable(download_.name) + "\" of " + std::to_string(length) +
                  " bytes refused: larger than the preview reads");
@@ -531,7 +567,7 @@ StreamParser::Step StreamParser::pending() {
                      &why)) {
         note(job_.errors, download_.offset,
              "graphic \"" + printable(download_.name) + "\" refused: " + why);
-        job_.downloads.push_back(download_);
+        listDownload(download_);
       } else {
         finishGraphic(std::move(p), length);
       }
@@ -577,7 +613,7 @@ StreamParser::Step StreamParser::escape() {
       download_.kind = "font";
       download_.format = "soft font";
       download_.name = std::to_string(fontNumber_);
-      if (n > kMaxFontRecord) {
+      if (n > fontRecordLimit(st_->limits)) {
         note(job_.errors, here, "soft font record of " + std::to_string(n) + " bytes refused");
         pos_ = after;
         pending_ = Pending::Skip;
@@ -615,7 +651,7 @@ StreamParser::Step StreamParser::escape() {
   }
   // ESC and a text line (the print-method settings ESC "KcMTD" and "KcMTT").
   size_t end, next;
-  if (!lineEnd(-1, end, next)) return Step::More;
+  if (const auto s = wholeLine(-1, "an escape line", end, next)) return *s;
   const std::string_view line(reinterpret_cast<const char*>(b + pos_ + 1), end - pos_ - 1);
   if (line == "KcMTD" || line == "KcMTT")
     note(job_.commands, here, "ESC " + std::string(line));
@@ -634,6 +670,12 @@ void StreamParser::fontHeader(const uint8_t* p, size_t n, uint64_t here) {
     note(job_.errors, here, "soft font header of " + std::to_string(n) + " bytes is too short");
     return;
   }
+  const auto old = st_->softFonts.find(fontNumber_);
+  const uint64_t replaced = old == st_->softFonts.end() ? 0 : old->second.bytes;
+  if (st_->stored - replaced + n > st_->limits.stored_bytes) {
+    note(job_.errors, here, "printer memory full: soft font header skipped");
+    return;
+  }
   SoftFont f;
   f.baseline = be16(p + 6);
   f.cellWidth = be16(p + 8);
@@ -642,7 +684,7 @@ void StreamParser::fontHeader(const uint8_t* p, size_t n, uint64_t here) {
   st_->storeFont(fontNumber_, std::move(f));
   download_.name = std::to_string(fontNumber_);
   download_.bytes = n;
-  job_.downloads.push_back(download_);
+  listDownload(download_);
 }
 
 void StreamParser::fontGlyph(const uint8_t* p, size_t n, uint64_t here) {
@@ -701,8 +743,22 @@ void StreamParser::fontGlyph(const uint8_t* p, size_t n, uint64_t here) {
   }
 }
 
+bool StreamParser::keepLine(uint64_t bytes, uint64_t here) {
+  if (!label_.full && label_.bytes + bytes <= st_->limits.label_bytes) {
+    label_.bytes += bytes;
+    return true;
+  }
+  if (!label_.full)
+    note(job_.errors, here,
+         "the label holds more than " + std::to_string(st_->limits.label_bytes) +
+             " bytes of lines: this line and those after it are skipped");
+  label_.full = true;
+  return false;
+}
+
 void StreamParser::labelLine(std::string_view line, uint64_t here) {
   auto item = [&](Item::Kind k) {
+    if (!keepLine(sizeof(Item) + line.size(), here)) return;
     Item i;
     i.kind = k;
     i.text = std::string(line);
@@ -730,7 +786,7 @@ void StreamParser::labelLine(std::string_view line, uint64_t here) {
       if (rest.size() == 2 && digitsOnly(rest)) {
         if (lastRecord_ < 0)
           note(job_.skipped, here, "serial increment without a record before it skipped");
-        else
+        else if (keepLine(sizeof(std::pair<char, int>), here))
           label_.items[static_cast<size_t>(lastRecord_)].steps.push_back({c, number(rest)});
         return;
       }
@@ -840,7 +896,7 @@ void StreamParser::storeForm(std::string_view line, uint64_t here) {
          "printer memory full: form \"" + printable(d.name) + "\" is not stored");
   else
     st_->storeForm(d.module, d.name, std::move(f));
-  job_.downloads.push_back(d);
+  listDownload(d);
   inLabel_ = false;
   const bool endsJob = storedFormat_;
   storedFormat_ = false;
@@ -851,7 +907,10 @@ void StreamParser::endLabel(uint64_t here) {
   inLabel_ = false;
   const bool differ = labelsDiffer(*st_, label_);
   const int count = differ ? std::min(label_.quantity, st_->limits.pictures_per_label) : 1;
-  for (int i = 0; i < count; ++i) {
+  // What the pictures of the quantity may draw together.
+  uint64_t work = st_->limits.drawn_bytes;
+  int drawn = 0;
+  for (; drawn < count && (drawn == 0 || work > 0); ++drawn) {
     Label l;
     l.job = job_.number;
     l.number = ++labels_;
@@ -859,7 +918,7 @@ void StreamParser::endLabel(uint64_t here) {
     l.copies = label_.copies;
     l.quantity = differ ? 1 : label_.quantity;
     std::string why;
-    if (!renderLabel(*st_, label_, i, l, &why)) {
+    if (!renderLabel(*st_, label_, drawn, l, work, &why)) {
       note(job_.errors, here, why);
       --labels_;
       break;
@@ -872,9 +931,9 @@ void StreamParser::endLabel(uint64_t here) {
     summary.file = l.file;
     job_.labels.push_back(std::move(summary));
   }
-  if (differ && label_.quantity > count)
+  if (differ && drawn > 0 && label_.quantity > drawn)
     note(job_.errors, here,
-         "only the first " + std::to_string(count) + " of " + std::to_string(label_.quantity) +
+         "only the first " + std::to_string(drawn) + " of " + std::to_string(label_.quantity) +
              " labels of the quantity are drawn");
   // The job ends with its label's end line.
   close(here + 3, true);

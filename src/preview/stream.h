@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -37,8 +38,14 @@ class StreamParser {
   // Finds the CR of the CR LF that ends the line starting at pos_ (after `terminator` when it is
   // not -1); false when more bytes are needed. `end` is then where the line's bytes stop.
   bool lineEnd(int terminator, size_t& end, size_t& next);
+  // The line at pos_ as lineEnd finds it: nothing when it is whole (end and next set), else
+  // the step to take. A line longer than the limit is skipped with a note naming it `what`, at
+  // once when its end is there, else as its bytes arrive.
+  std::optional<Step> wholeLine(int terminator, const char* what, size_t& end, size_t& next);
   void system(std::string_view command, uint64_t at);
   void labelLine(std::string_view line, uint64_t at);
+  // Counts a line (or increment) of the label against its limit; false when it is past it.
+  bool keepLine(uint64_t bytes, uint64_t at);
   void startDownload(std::string_view header, uint64_t at);
   void finishGraphic(kova::Picture picture, uint64_t bytes);
   void fontHeader(const uint8_t* p, size_t n, uint64_t at);
@@ -48,6 +55,8 @@ class StreamParser {
   void open(uint64_t at);
   void close(uint64_t end, bool complete);
   void note(std::vector<Note>& list, uint64_t at, std::string text);
+  // Lists a download in the job's report, up to the report's limit.
+  void listDownload(const Download& d);
   void unknown(uint64_t at, const std::string& key, const std::string& text);
   void resync();
   uint64_t at() const { return base_ + pos_; }
@@ -61,8 +70,9 @@ class StreamParser {
   size_t pos_ = 0;
   uint64_t base_ = 0;
   bool atEnd_ = false;
-  size_t scan_ = 0;        // the search for the current line's end goes on from here
-  bool skipping_ = false;  // inside a line too long to keep
+  size_t scan_ = 0;          // the search for the current line's end goes on from here
+  bool skipping_ = false;    // inside a line too long to keep
+  int skipTerminator_ = -1;  // the terminator byte before the CR LF that ends it, or -1
 
   Pending pending_ = Pending::None;
   Download download_;

@@ -255,8 +255,10 @@ bool drawBarcode(DrawContext& c, const Record& r, const std::string& data, Drawn
   // Bar widths: the record's narrow and wide widths in dots of the D line.
   const int narrow = dotsPerModule(r.vmul) * c.dotW;
   const int wide = std::max(dotsPerModule(r.hmul), dotsPerModule(r.vmul)) * c.dotW;
+  // Room for the bars, the bearer bars (two narrow bars above and below) and a line of text.
   const int64_t estimate = int64_t{s->width} * std::max(narrow, wide);
-  if (!fits(c.state, estimate + 2, height + 64, error)) return false;
+  if (!fits(c.state, estimate + 2, height + 64 + (l.bearers ? int64_t{4} * narrow : 0), error))
+    return false;
   kova::Picture p = bars(s.get(), l, narrow, wide, height);
   if (l.bearers) {
     const int b = 2 * narrow;
@@ -457,6 +459,7 @@ bool drawSymbol(DrawContext& c, const Record& r, const std::string& data, Drawn&
     int h = r.size > 0
                 ? c.state.dots(r.size, c.state.unit)
                 : static_cast<int>(std::lround((fixedHeight ? fixedHeight : s->height) * mh));
+    if (!fits(c.state, int64_t{s->width} * mw, std::max(h, 1), error)) return false;
     kova::Picture p = matrix(s.get(), mw, 1, false);
     out.picture = scaled(p, 1, std::max(h, 1));
     return true;

@@ -48,24 +48,26 @@ kova::Picture drawFace(PrinterState& state, std::u16string_view text, std::u16st
   if (!font.open(state.faces, request)) return out;
   const std::u32string chars = characters(text);
   // First the extent: advances, and ink that reaches before the pen or past the last advance.
-  int pen = 0, lo = 0, hi = 0;
+  // Text wider than an element may be is not drawn: the extent stops growing there.
+  const int h = std::max(1, font.metrics().height);
+  int64_t pen = 0, lo = 0, hi = 0;
   fonts::Glyph g;
   for (char32_t ch : chars) {
     if (!font.glyph(ch, g)) continue;
-    lo = std::min(lo, pen + g.left);
-    hi = std::max(hi, pen + g.left + g.width);
+    lo = std::min<int64_t>(lo, pen + g.left);
+    hi = std::max<int64_t>(hi, pen + g.left + g.width);
     pen += g.advance;
+    if (!fits(state, std::max<int64_t>(1, hi - lo), h, nullptr)) return out;
   }
   hi = std::max(hi, pen);
-  const int w = std::max(1, hi - lo);
-  const int h = std::max(1, font.metrics().height);
+  const int64_t w = std::max<int64_t>(1, hi - lo);
   if (!fits(state, w, h, nullptr)) return out;
-  out.reset(w, h);
+  out.reset(static_cast<int>(w), h);
   pen = -lo;
   const int baseline = font.metrics().ascent;
   for (char32_t ch : chars) {
     if (!font.glyph(ch, g)) continue;
-    out.blit(g.bits, g.pitch, g.width, g.rows, pen + g.left, baseline - g.top);
+    out.blit(g.bits, g.pitch, g.width, g.rows, static_cast<int>(pen + g.left), baseline - g.top);
     pen += g.advance;
   }
   return out;

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "preview_support.h"
 #include "support/decoder.h"
@@ -68,6 +69,45 @@ TEST(Serial, StepsKeepTheDigitCountAndCarry) {
     preview::FeedResult r = draw(job);
     ASSERT_EQ(r.labels.size(), 9u);
     EXPECT_EQ(r.labels[static_cast<size_t>(c.label)].elements[0].data, c.shown);
+  }
+}
+
+// A reference ("@" and a name) shows the latest field definition whose text starts with the
+// name, without the name; a reference that none answers is drawn as written.
+TEST(Fields, ReferencesShowTheLatestDefinitionStartingWithTheirName) {
+  struct Case {
+    std::vector<const char*> definitions;
+    const char* data;
+    const char* shown;
+  } cases[] = {
+      {{"V1Count"}, "@V1", "Count"},
+      {{"V1Count"}, "No. @V1", "No. Count"},
+      {{"V1A", "V2B"}, "@V1", "A"},
+      {{"V1A", "V1B"}, "@V1", "B"},
+      {{"V12X", "V1Y"}, "@V12", "X"},
+      {{"V12X", "V1Y"}, "@V1", "Y"},
+      {{"V1Y", "V12X"}, "@V1", "2X"},
+      {{"ABC", "AB", "A"}, "@AB", ""},
+      {{"AB", "ABC", "ABD", "A"}, "@ABC", ""},
+      {{"AB", "ABC", "ABD", "A"}, "@AB", "D"},
+      {{"V1Count"}, "@V3", "@V3"},
+      {{"V1Count"}, "@V1Counter", "@V1Counter"},
+      {{"V1Count"}, "@", "@"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    std::string job = "\x02L\r\nD11\r\n";
+    for (const char* d : c.definitions) job += "\"" + std::string(d) + "\"\r\n";
+    job += "121100000200010" + std::string(c.data) + "\r\n^01\r\nQ0001\r\nE\r\n";
+    preview::FeedResult r = draw(job);
+    ASSERT_EQ(r.labels.size(), 1u);
+    if (!*c.shown) {
+      EXPECT_TRUE(r.labels[0].elements.empty() ||
+                  r.labels[0].elements[0].data.empty());  // nothing to draw
+      continue;
+    }
+    ASSERT_EQ(r.labels[0].elements.size(), 1u);
+    EXPECT_EQ(r.labels[0].elements[0].data, c.shown);
   }
 }
 

@@ -58,43 +58,44 @@ int previewCommand(const std::vector<std::string>& args) {
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
 
+  // Each label is written as soon as it is drawn: a job of many labels holds one picture at a
+  // time. The reports carry the file names the pictures got.
   preview::Printer printer(profile);
-  preview::FeedResult r = printer.feed(bytes.data(), bytes.size());
-  preview::FeedResult rest = printer.finish();
-  for (auto& l : rest.labels) r.labels.push_back(std::move(l));
-  for (auto& j : rest.jobs) r.jobs.push_back(std::move(j));
-
   preview::FileOutput out(*names);
+  std::vector<preview::JobReport> jobs;
+  size_t labels = 0;
   int rc = 0;
-  for (auto& l : r.labels) {
-    if (!out.write(l, &error)) {
-      std::fprintf(stderr, "kova preview: %s\n", error.c_str());
-      rc = 1;
-      continue;
-    }
-    std::printf("label %d: %s (%d x %d dots at %d dpi%s)\n", l.number, l.file.c_str(), l.width,
-                l.height, l.dpi,
-                l.copies > 1 || l.quantity > 1
-                    ? (", " + std::to_string(l.quantity * l.copies) + " printed").c_str()
-                    : "");
-  }
-  // The reports carry the file names the pictures got.
-  size_t next = 0;
+  auto stream = printer.stream(
+      [&](preview::Label& l) {
+        ++labels;
+        if (!out.write(l, &error)) {
+          std::fprintf(stderr, "kova preview: %s\n", error.c_str());
+          rc = 1;
+          return;
+        }
+        std::printf("label %d: %s (%d x %d dots at %d dpi%s)\n", l.number, l.file.c_str(), l.width,
+                    l.height, l.dpi,
+                    l.copies > 1 || l.quantity > 1
+                        ? (", " + std::to_string(l.quantity * l.copies) + " printed").c_str()
+                        : "");
+      },
+      [&](preview::JobReport& j) { jobs.push_back(j); });
+  stream->feed(bytes.data(), bytes.size());
+  stream->finish();
+
   size_t problems = 0;
-  for (auto& j : r.jobs) {
-    for (auto& l : j.labels)
-      if (next < r.labels.size()) l.file = r.labels[next++].file;
+  for (const auto& j : jobs) {
     problems += j.skipped.size() + j.errors.size();
     for (const auto& e : j.errors)
       std::fprintf(stderr, "kova preview: job %d, byte %llu: %s\n", j.number,
                    static_cast<unsigned long long>(e.offset), e.text.c_str());
   }
-  if (r.labels.empty()) std::printf("no labels in %s\n", o->positional[0].c_str());
+  if (labels == 0) std::printf("no labels in %s\n", o->positional[0].c_str());
   if (problems) std::printf("%zu things skipped or refused: see the report (--json)\n", problems);
   if (o->has("--json")) {
     std::string json = "{\"jobs\": [\n";
-    for (size_t i = 0; i < r.jobs.size(); ++i)
-      json += (i ? ",\n" : "") + preview::jobJson(r.jobs[i], true);
+    for (size_t i = 0; i < jobs.size(); ++i)
+      json += (i ? ",\n" : "") + preview::jobJson(jobs[i], true);
     json += "\n]}\n";
     std::ofstream js(o->value("--json"), std::ios::binary);
     if (!(js << json)) {
