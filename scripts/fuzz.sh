@@ -26,7 +26,9 @@ for src in "${targets[@]}"; do
   seeds=()
   [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
   echo "fuzz: $name for ${seconds}s"
+  # An input that runs 10 s, or asks for 1 GiB in one block, is a finding like a crash.
   (cd build/fuzz && "./fuzz/$name" -max_total_time="$seconds" -print_final_stats=1 \
+      -timeout=10 -malloc_limit_mb=1024 \
       "../../$work" "${seeds[@]/#/../../}" >"../../$work.log" 2>&1 \
       || { echo "fuzz: $name found a fault"; tail -n 40 "../../$work.log"; exit 1; }) &
   pids+=($!)
