@@ -1,16 +1,12 @@
 #include "graphics/bmp_reader.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "graphics/colour_bmp.h"
 #include "graphics/errors.h"
+#include "platform/files.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {
@@ -126,22 +122,12 @@ int readBmp(Driver& d, const uint8_t* file, uint64_t size, BmpPicture& out) {
 }
 
 int On_ReadBMPFile(Driver& d, const char16_t* path) {
-  const std::string name = platform::utf16ToUtf8(platform::view16(path));
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st {};
-  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    if (fd >= 0) ::close(fd);
-    return d.fail(err::kBmpOpen, caption::kReadBmpFile);
-  }
   // The file is mapped rather than copied: plain rows are drawn straight from it.
-  const size_t size = static_cast<size_t>(st.st_size);
-  void* map = size ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
-  ::close(fd);
-  if (map == MAP_FAILED) return d.fail(err::kBmpOpen, caption::kReadBmpFile);
+  platform::MappedFile file;
+  if (!file.open(platform::view16(path))) return d.fail(err::kBmpOpen, caption::kReadBmpFile);
   BmpPicture picture;
-  int rc = readBmp(d, static_cast<const uint8_t*>(map), size, picture);
+  int rc = readBmp(d, file.data(), file.size(), picture);
   if (rc == 0) rc = On_DrawDIBToPCX(d, picture.dib, 0, 0);
-  if (map) munmap(map, size);
   return rc;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/checks.h"
 #include "graphics/errors.h"
+#include "platform/host_context.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {
@@ -28,6 +29,13 @@ int ensureContext(Driver& d) {
 
 int setPrinterDC(Driver& d, void* dc) {
   GraphicsState& g = d.graphics;
+  // A host's own device-context object: only the resolution of its handle is taken.
+  int dpi = 0;
+  if (dc && static_cast<const Context*>(dc)->marker != &kContextMarker &&
+      platform::hostContextDpi(dc, dpi)) {
+    g.host_dc = Context(dpi);
+    dc = &g.host_dc;
+  }
   g.printer_dc = static_cast<Context*>(dc);
   g.printer_dc_by_host = dc != nullptr;
   return dc ? 1 : 0;
@@ -39,7 +47,8 @@ Context* createPrinterDC(int dpi) {
 }
 
 void deletePrinterDC(Driver& d, Context* dc) {
-  if (!dc) return;
+  // Only contexts the library made are released; a host's own object is left alone.
+  if (!dc || dc->marker != &kContextMarker) return;
   GraphicsState& g = d.graphics;
   if (g.printer_dc == dc) {
     g.printer_dc = nullptr;

@@ -1,7 +1,5 @@
 #include "graphics/image_files.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -14,6 +12,7 @@
 #include "elements/record.h"
 #include "graphics/download.h"
 #include "graphics/errors.h"
+#include "platform/files.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {
@@ -54,14 +53,14 @@ int getGraphic(Driver& d, int x, int y, int module, char format, const char16_t*
                    .that(module == 1 || module == 2, err::kGetGraphicVariable)
                    .result())
     return rc;
-  const std::string file = platform::utf16ToUtf8(platform::view16(path));
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
-  struct stat st {};
-  if (!f || fstat(fileno(f.get()), &st) != 0 || S_ISDIR(st.st_mode))
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(
+      platform::openForReading(platform::view16(path)), &std::fclose);
+  uint64_t size = 0;
+  if (!f || !platform::fileSize(f.get(), size))
     return d.fail(err::kGetGraphicOpen, caption::kGetGraphic);
   std::vector<char> bytes;
   try {
-    bytes.resize(static_cast<size_t>(st.st_size));
+    bytes.resize(static_cast<size_t>(size));
   } catch (const std::bad_alloc&) {
     return d.fail(err::kGetGraphicMemory, caption::kGetGraphic);
   }

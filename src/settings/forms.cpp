@@ -9,6 +9,7 @@
 #include "core/job.h"
 #include "core/text.h"
 #include "elements/record.h"
+#include "platform/files.h"
 #include "platform/unicode.h"
 #include "settings/errors.h"
 
@@ -28,7 +29,7 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 int readWholeFile(Driver& d, std::u16string_view path, std::string& out, const Failure& cannotOpen,
                   const Failure& noMemory, const wchar_t* caption) {
   out.clear();
-  File f(std::fopen(platform::utf16ToUtf8(path).c_str(), "rbe"));
+  File f(platform::openForReading(path));
   if (!f) return d.fail(cannotOpen, caption);
   try {
     char chunk[1 << 16];

@@ -1,0 +1,94 @@
+# The Windows build of the library (WINKOVA.dll, x64 and x86), cross-built with MinGW-w64 from
+# the same sources: the platform layer's Windows implementations (src/platform/win) take the
+# place of the POSIX ones, FreeType and zint come static from build/windows/deps (made by
+# scripts/windows/setup.sh deps), and the C and C++ runtimes are linked in, so that the DLL
+# needs only Windows system DLLs.
+
+set(KOVA_WIN_DEPS ${PROJECT_SOURCE_DIR}/build/windows/deps/${CMAKE_SYSTEM_PROCESSOR}
+    CACHE PATH "FreeType, zint and GoogleTest built for this architecture")
+if(NOT EXISTS ${KOVA_WIN_DEPS}/lib/libfreetype.a OR NOT EXISTS ${KOVA_WIN_DEPS}/lib/libzint-static.a)
+  message(FATAL_ERROR "FreeType and zint for Windows are missing in ${KOVA_WIN_DEPS}: "
+                      "run scripts/windows/setup.sh deps")
+endif()
+list(PREPEND CMAKE_FIND_ROOT_PATH ${KOVA_WIN_DEPS})
+
+# The platform files that are POSIX only; each has its Windows counterpart in src/platform/win.
+set(kova_posix_platform
+    codepage.cpp cups_port.cpp dns_socket.cpp face_finder.cpp fd_io.cpp fd_port.cpp
+    host_context.cpp mapped_file.cpp progress_bar.cpp serial_settings.cpp tcp_port.cpp
+    unicode_wide.cpp usb_discovery.cpp user_folder.cpp)
+get_target_property(kova_static_srcs kova_static SOURCES)
+foreach(file IN LISTS kova_posix_platform)
+  list(FILTER kova_static_srcs EXCLUDE REGEX "/src/platform/${file}$")
+endforeach()
+file(GLOB kova_win_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/win/*.cpp)
+set_target_properties(kova_static PROPERTIES SOURCES "${kova_static_srcs};${kova_win_srcs}")
+
+# Windows 7 and later; wide-character Windows functions; no min and max macros.
+target_compile_definitions(kova_static PUBLIC _WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE
+                                              WIN32_LEAN_AND_MEAN NOMINMAX)
+target_include_directories(kova_static PUBLIC ${KOVA_WIN_DEPS}/include/freetype2
+                                              ${KOVA_WIN_DEPS}/include)
+target_link_libraries(kova_static PUBLIC ${KOVA_WIN_DEPS}/lib/libfreetype.a
+                                         ${KOVA_WIN_DEPS}/lib/libzint-static.a
+                                         ws2_32 setupapi winspool gdi32 user32 shell32 ole32)
+# zint's static library is used without its import declarations.
+target_compile_definitions(kova_static PRIVATE ZINT_STATIC)
+
+# Programs and the DLL carry their runtimes (libstdc++, libgcc, winpthread) inside.
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+# The module-definition file: undecorated names with the ordinals of the export list. On x86 the
+# functions are __stdcall ("name@N" inside the objects); the linker's stdcall fix-up joins each
+# listed name to its decorated function.
+function(kova_apply_windows_exports target list_file)
+  file(STRINGS ${list_file} lines)
+  set(def "LIBRARY WINKOVA.dll\nEXPORTS\n")
+  set(seen "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*$" "" line "${line}")
+    string(STRIP "${line}" line)
+    if(line STREQUAL "")
+      continue()
+    endif()
+    if(line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)[ \t]*=[ \t]*([A-Za-z_][A-Za-z0-9_]*)[ \t]+@([0-9]+)$")
+      set(entry "${CMAKE_MATCH_1} = ${CMAKE_MATCH_2}")
+      set(ordinal ${CMAKE_MATCH_3})
+    elseif(line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)[ \t]+@([0-9]+)$")
+      set(entry "${CMAKE_MATCH_1}")
+      set(ordinal ${CMAKE_MATCH_2})
+    else()
+      message(FATAL_ERROR "export list: '${line}' has no ordinal (\"name @N\")")
+    endif()
+    if(ordinal IN_LIST seen)
+      message(FATAL_ERROR "export list: ordinal ${ordinal} is given twice")
+    endif()
+    list(APPEND seen ${ordinal})
+    string(APPEND def "  ${entry} @${ordinal}\n")
+  endforeach()
+  set(def_file ${CMAKE_CURRENT_BINARY_DIR}/WINKOVA.def)
+  file(WRITE ${def_file} "${def}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+  target_sources(${target} PRIVATE ${def_file} ${CMAKE_CURRENT_BINARY_DIR}/winkova_version.rc)
+  target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup -Wl,--no-undefined)
+  set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME WINKOVA IMPORT_PREFIX lib
+                                             IMPORT_SUFFIX .dll.a)
+
+  # The version resource: the numbers and the version text of the library.
+  file(STRINGS ${PROJECT_SOURCE_DIR}/src/core/version.h number_line
+       REGEX "kVersionNumber = [0-9]+;")
+  string(REGEX REPLACE ".*kVersionNumber = ([0-9]+);.*" "\\1" number "${number_line}")
+  math(EXPR major "${number} / 100")
+  math(EXPR minor "${number} % 100")
+  if(minor LESS 10)
+    set(minor2 "0${minor}")
+  else()
+    set(minor2 "${minor}")
+  endif()
+  set(KOVA_RC_MAJOR ${major})
+  set(KOVA_RC_MINOR ${minor})
+  set(KOVA_RC_VERSION "${major}.${minor2}")
+  set(KOVA_RC_TEXT "Version: ${major}.${minor2} QZ")
+  configure_file(${PROJECT_SOURCE_DIR}/src/api/winkova_version.rc.in
+                 ${CMAKE_CURRENT_BINARY_DIR}/winkova_version.rc @ONLY)
+endfunction()
