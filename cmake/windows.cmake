@@ -14,9 +14,9 @@ list(PREPEND CMAKE_FIND_ROOT_PATH ${KOVA_WIN_DEPS})
 
 # The platform files that are POSIX only; each has its Windows counterpart in src/platform/win.
 set(kova_posix_platform
-    codepage.cpp cups_port.cpp dns_socket.cpp face_finder.cpp fd_io.cpp fd_port.cpp
-    host_context.cpp mapped_file.cpp progress_bar.cpp serial_settings.cpp tcp_port.cpp
-    unicode_wide.cpp usb_discovery.cpp user_folder.cpp)
+    codepage_iconv.cpp cups_port.cpp dns_socket.cpp face_finder.cpp fd_io.cpp fd_port.cpp
+    files.cpp host_context.cpp message_sink.cpp progress_bar.cpp serial_settings.cpp
+    tcp_port.cpp usb_discovery.cpp user_folder.cpp)
 get_target_property(kova_static_srcs kova_static SOURCES)
 foreach(file IN LISTS kova_posix_platform)
   list(FILTER kova_static_srcs EXCLUDE REGEX "/src/platform/${file}$")
@@ -35,12 +35,17 @@ target_link_libraries(kova_static PUBLIC ${KOVA_WIN_DEPS}/lib/libfreetype.a
 # zint's static library is used without its import declarations.
 target_compile_definitions(kova_static PRIVATE ZINT_STATIC)
 
+# No link-time optimisation: the linker exports the functions of the module-definition file by
+# name, which the optimiser does not see, so it would drop or move them.
+set(CMAKE_INTERPROCEDURAL_OPTIMIZATION OFF)
+set_property(TARGET kova_static PROPERTY INTERPROCEDURAL_OPTIMIZATION OFF)
+
 # Programs and the DLL carry their runtimes (libstdc++, libgcc, winpthread) inside.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 # The module-definition file: undecorated names with the ordinals of the export list. On x86 the
-# functions are __stdcall ("name@N" inside the objects); the linker's stdcall fix-up joins each
-# listed name to its decorated function.
+# functions are __stdcall ("name@N" inside the objects): the file is decorated from the objects
+# before the link (cmake/windows_stdcall_def.cmake).
 function(kova_apply_windows_exports target list_file)
   file(STRINGS ${list_file} lines)
   set(def "LIBRARY WINKOVA.dll\nEXPORTS\n")
@@ -69,15 +74,35 @@ function(kova_apply_windows_exports target list_file)
   set(def_file ${CMAKE_CURRENT_BINARY_DIR}/WINKOVA.def)
   file(WRITE ${def_file} "${def}")
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
-  target_sources(${target} PRIVATE ${def_file} ${CMAKE_CURRENT_BINARY_DIR}/winkova_version.rc)
-  target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup -Wl,--no-undefined)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/winkova_version.rc)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # x86: the decorated names are read from the objects just before the link.
+    set(x86_def ${CMAKE_CURRENT_BINARY_DIR}/WINKOVA-x86.def)
+    add_custom_command(
+      TARGET ${target} PRE_LINK
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:${target}>,,>"
+              -DIN=${def_file} -DOUT=${x86_def} -P ${PROJECT_SOURCE_DIR}/cmake/windows_stdcall_def.cmake
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      VERBATIM)
+    target_link_options(${target} PRIVATE ${x86_def} -Wl,--kill-at)
+    # The import library keeps the decorated names, each leading to its undecorated export.
+    add_custom_command(
+      TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_DLLTOOL} -k -d ${x86_def} -D WINKOVA.dll -l $<TARGET_LINKER_FILE:${target}>
+      VERBATIM)
+  else()
+    target_sources(${target} PRIVATE ${def_file})
+  endif()
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
   set_target_properties(${target} PROPERTIES PREFIX "" OUTPUT_NAME WINKOVA IMPORT_PREFIX lib
                                              IMPORT_SUFFIX .dll.a)
 
   # The version resource: the numbers and the version text of the library.
-  file(STRINGS ${PROJECT_SOURCE_DIR}/src/core/version.h number_line
-       REGEX "kVersionNumber = [0-9]+;")
-  string(REGEX REPLACE ".*kVersionNumber = ([0-9]+);.*" "\\1" number "${number_line}")
+  file(READ ${PROJECT_SOURCE_DIR}/src/core/version.h version_header)
+  if(NOT version_header MATCHES "kVersionNumber = ([0-9]+)")
+    message(FATAL_ERROR "the version number is missing in src/core/version.h")
+  endif()
+  set(number ${CMAKE_MATCH_1})
   math(EXPR major "${number} / 100")
   math(EXPR minor "${number} % 100")
   if(minor LESS 10)
@@ -89,6 +114,6 @@ function(kova_apply_windows_exports target list_file)
   set(KOVA_RC_MINOR ${minor})
   set(KOVA_RC_VERSION "${major}.${minor2}")
   set(KOVA_RC_TEXT "Version: ${major}.${minor2} QZ")
-  configure_file(${PROJECT_SOURCE_DIR}/src/api/winkova_version.rc.in
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/winkova_version.rc.in
                  ${CMAKE_CURRENT_BINARY_DIR}/winkova_version.rc @ONLY)
 endfunction()

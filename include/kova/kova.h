@@ -6,9 +6,10 @@
  * 0 on success or a four-digit code (listed with each function). The library serves one
  * connection and one label at a time and must be called from one thread at a time.
  *
- * Wide texts are wchar_t strings (UTF-32 on Linux), NUL-terminated. Positions are passed x
- * before y, in the printer's unit (see K_Set_Unit). A value that does not fit its fixed-width
- * field, or a null text where one is required, is refused with the function's parameter code.
+ * Wide texts are wchar_t strings (UTF-32 on Linux, UTF-16 on Windows), NUL-terminated. Positions
+ * are passed x before y, in the printer's unit (see K_Set_Unit). A value that does not fit its
+ * fixed-width field, or a null text where one is required, is refused with the function's parameter
+ * code.
  *
  * Codes every function that needs an open connection can return:
  *   3080  the printer is not opened (before the first open, or after K_ClosePrn)
@@ -31,7 +32,17 @@
 extern "C" {
 #endif
 
-#if defined(__GNUC__)
+/* Calling convention: on 32-bit Windows every function (and every handler) is __stdcall, the
+ * convention of Windows host languages; elsewhere the platform's only one. */
+#if defined(_WIN32) && (defined(_M_IX86) || defined(__i386__))
+#define KOVA_CALL __stdcall
+#else
+#define KOVA_CALL
+#endif
+
+#if defined(_WIN32)
+#define KOVA_API KOVA_CALL
+#elif defined(__GNUC__)
 #define KOVA_API __attribute__((visibility("default")))
 #else
 #define KOVA_API
@@ -41,11 +52,11 @@ extern "C" {
 
 /* Receives every message the library shows: text, caption and style (48 exclamation,
  * 64 information, 16 stop). */
-typedef void (*KovaMessageHandler)(const wchar_t* text, const wchar_t* caption, int style,
-                                   void* user);
+typedef void(KOVA_CALL* KovaMessageHandler)(const wchar_t* text, const wchar_t* caption, int style,
+                                            void* user);
 /* Receives (bytes written, job length) while a job is written. */
-typedef void (*KovaProgressHandler)(unsigned long long written, unsigned long long total,
-                                    void* user);
+typedef void(KOVA_CALL* KovaProgressHandler)(unsigned long long written, unsigned long long total,
+                                             void* user);
 
 /* Installs the message handler; null restores the default (standard error). Returns 0. */
 KOVA_API int K_Set_MessageHandler(KovaMessageHandler handler, void* user);

@@ -43,9 +43,8 @@ fetch() {
   found=$(find "$src" -maxdepth 1 -type d -name "$name-[0-9]*" | head -n1)
   if [ -z "$found" ]; then
     add_sources
-    (cd "$src" && apt-get source -qq --download-only "$name" >/dev/null 2>&1 ||
-      apt-get source -qq --download-only "$name" >&2)
-    (cd "$src" && dpkg-source -x --skip-patches "$(ls "$name"_*.dsc | head -n1)" >/dev/null 2>&1 ||
+    # Unpacked with Debian's patches applied: the same sources as the Linux packages.
+    (cd "$src" && apt-get source -qq --download-only "$name" >/dev/null &&
       dpkg-source -x "$(ls "$name"_*.dsc | head -n1)" >/dev/null)
     found=$(find "$src" -maxdepth 1 -type d -name "$name-[0-9]*" | head -n1)
   fi
@@ -63,6 +62,7 @@ build() {
   echo "windows setup: building $name for $arch"
   local work=$deps/work/$arch-$name
   rm -rf "$work"
+  mkdir -p "$deps/work"
   cmake -S "$source" -B "$work" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/mingw-$arch.cmake" \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$work.log" 2>&1 ||
