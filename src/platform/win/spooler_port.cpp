@@ -1,6 +1,7 @@
 // Kind 12: a Windows print queue. Each job goes to the queue as one RAW document, so that the
 // spooler passes the bytes to the printer unchanged.
 #include <windows.h>
+// After windows.h:
 #include <winspool.h>
 
 #include <algorithm>

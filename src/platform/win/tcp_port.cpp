@@ -3,8 +3,9 @@
 // short write the connection is aborted, so that no part of the failed job follows the retry.
 #include "platform/tcp_port.h"
 
-#include <windows.h>
 #include <winsock2.h>
+// After winsock2.h:
+#include <windows.h>
 #include <ws2tcpip.h>
 
 #include <algorithm>

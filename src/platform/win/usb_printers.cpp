@@ -1,7 +1,8 @@
 #include "platform/win/usb_printers.h"
 
-#include <setupapi.h>
 #include <windows.h>
+// After windows.h:
+#include <setupapi.h>
 #include <winioctl.h>
 
 #include <algorithm>

@@ -3,8 +3,9 @@
 // a real folder, not a link or junction to somewhere else.
 #include "platform/user_folder.h"
 
-#include <shlobj.h>
 #include <windows.h>
+// After windows.h:
+#include <shlobj.h>
 
 #include <algorithm>
 #include <string>

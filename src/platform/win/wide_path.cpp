@@ -1,7 +1,8 @@
 #include "platform/win/wide_path.h"
 
-#include <windows.h>
 #include <winsock2.h>
+// After winsock2.h:
+#include <windows.h>
 
 #include "platform/fd_io.h"
 #include "platform/unicode.h"
