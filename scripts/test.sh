@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and integration tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the export check, the formatting check,
-# and the fuzz targets for a bounded time.
+# the Windows DLLs under Wine, and the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -22,6 +22,9 @@ echo "== release build with clang (benchmarks built, not run)"
 CXX=clang++ CC=clang cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOVA_BENCH=ON >/dev/null
 cmake --build build/clang -j "$jobs"
 (cd build/clang && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+echo "== Windows: WINKOVA.dll for x64 and x86 under Wine"
+bash scripts/windows/test.sh
 
 if [ -f scripts/fuzz.sh ]; then
   echo "== fuzz targets"
