@@ -84,6 +84,8 @@ KOVA_API int K_Set_DebugDialog(int nEnable);
  *   11      USB printer by its 1-based discovery position (name = decimal text)
  *   12      print-spooler queue (name = queue name)
  *   13      network printer found by discovery (name from discovery)
+ * On Windows the names are a path (0), "COM5" (1 to 3), "LPT1", "\\.\USB001" or a device
+ * path (4 to 6), and a printer name of the spooler (12, each job one RAW document).
  * The connection state is cleared first. STX "Q" is queued for the first job.
  * Returns 0; 2041 bad selection; 2042 or 2045 no memory; or a port code:
  *   1001 unknown kind, 1002 cannot open the file or device, 1003 bad host name or port,
@@ -92,8 +94,9 @@ KOVA_API int K_Set_DebugDialog(int nEnable);
  * A TCP connection that breaks is made again at the next job. */
 KOVA_API int K_CreatePrn(int selection, const wchar_t* name);
 /* Opens a connection by port type: 0 file (name), 1 the host's own open descriptor (value,
- * duplicated), 2 ChanOpen kind value with name, 3 TCP (name), 4 USB position (name),
- * 5 discovered network printer (name), 6 spooler queue (name); any other type opens nothing.
+ * duplicated; on Windows a handle), 2 ChanOpen kind value with name, 3 TCP (name), 4 USB
+ * position (name), 5 discovered network printer (name), 6 spooler queue (name); any other type
+ * opens nothing.
  * Returns 0, 2042, 2045, or for types 2 to 6 the port code (types 0 and 1 return 0 even when
  * the open failed). */
 KOVA_API int K_CreatePort(int type, int value, const wchar_t* name);

@@ -2,7 +2,7 @@
 # The Windows part of the test suite, under Wine with a private prefix in build/windows/prefix
 # and without a display:
 #   - WINKOVA.dll built for x64 and x86 (Release, as shipped);
-#   - the cross-built component and Windows platform tests (x64), run by ctest through Wine;
+#   - the cross-built component and Windows platform tests of both, run by ctest through Wine;
 #   - the drop-in test: the host program tests/windows/dropin_host.c, built for x64, x86 and
 #     Linux, looks up every specified export, then prints the sample label to a file, to a
 #     loopback TCP sink, through the spooler into a raw CUPS queue and over a serial line (a
@@ -23,8 +23,9 @@ for arch in x86_64 i686; do
     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-$arch.cmake -DKOVA_TESTS=ON \
     -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
 done
-cmake --build build/windows/x86_64 -j "$jobs"
-cmake --build build/windows/i686 -j "$jobs" --target dropin_host
+for arch in x86_64 i686; do
+  cmake --build build/windows/$arch -j "$jobs"
+done
 
 # The Linux library and the same host program built for Linux.
 linux=build/windows/linux
@@ -87,8 +88,10 @@ same() {
   echo "  $what: $(stat -c %s "$got") bytes, as on Linux"
 }
 
-echo "== cross-built tests under Wine (x64)"
-(cd build/windows/x86_64 && ctest --output-on-failure -j "$jobs" --timeout 300)
+for arch in x86_64 i686; do
+  echo "== cross-built tests under Wine ($arch)"
+  (cd build/windows/$arch && ctest --output-on-failure -j "$jobs" --timeout 300)
+done
 
 echo "== drop-in test"
 bash scripts/start-cups.sh
