@@ -12,7 +12,9 @@
 
 #include "kova/kova.h"
 #include "platform/codepage.h"
+#include "platform/face_finder.h"
 #include "platform/files.h"
+#include "platform/unicode.h"
 #include "platform/user_folder.h"
 #include "platform/win/serial_dcb.h"
 #include "platform/win/usb_printers.h"
@@ -203,6 +205,42 @@ TEST(MappedFiles, OnlyFilesAreMapped) {
   EXPECT_FALSE(folder.open(dir.u16string()));
   EXPECT_FALSE(missing.open((dir / "none.bin").u16string()));
   EXPECT_FALSE(six.open(u"\\\\.\\NUL"));
+}
+
+int CALLBACK firstTrueType(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM out) {
+  if (!(type & TRUETYPE_FONTTYPE) || font->lfFaceName[0] == L'@') return 1;
+  *reinterpret_cast<std::wstring*>(out) = font->lfFaceName;
+  return 0;
+}
+
+// A TrueType family the system has (under Wine one of the host's fonts) and one it lacks.
+TEST(Faces, FamiliesGdiKnowsAreReadBackAsFontFiles) {
+  std::wstring family;
+  HDC dc = CreateCompatibleDC(nullptr);
+  LOGFONTW all{};
+  all.lfCharSet = DEFAULT_CHARSET;
+  EnumFontFamiliesExW(dc, &all, firstTrueType, reinterpret_cast<LPARAM>(&family), 0);
+  DeleteDC(dc);
+  ASSERT_FALSE(family.empty()) << "the system lists no TrueType family";
+  const std::string name = platform::utf16ToUtf8(platform::wideToUtf16(family));
+  platform::FaceFinder finder;
+  const platform::FaceLocation regular = finder.find(name, 400, false);
+  ASSERT_TRUE(regular.bytes) << name;
+  ASSERT_GE(regular.bytes->size(), 12u);
+  const std::string tag = regular.bytes->substr(0, 4);
+  EXPECT_TRUE(tag == std::string("\0\1\0\0", 4) || tag == "OTTO" || tag == "true" || tag == "ttcf")
+      << name;
+  EXPECT_FALSE(regular.file.empty());
+  // Bold italic is found too: drawn from the regular face where the family has no such face.
+  EXPECT_TRUE(finder.find(name, 700, true).bytes) << name;
+  const platform::FaceLocation none = finder.find("No Such Family Of Winkova", 400, false);
+  EXPECT_TRUE(none.file.empty());
+  EXPECT_FALSE(none.bytes);
+  EXPECT_TRUE(finder.find(std::string(40, 'x'), 400, false).file.empty());
+  EXPECT_TRUE(platform::isFontFilePath("C:\\Windows\\Fonts\\tahoma.ttf"));
+  EXPECT_TRUE(platform::isFontFilePath("fonts/a.ttf"));
+  EXPECT_FALSE(platform::isFontFilePath("Tahoma"));
+  EXPECT_TRUE(finder.file("C:\\no\\such.ttf").file.empty());
 }
 
 // The framework's device-context object as a host holds it: a table pointer, then the handle.
