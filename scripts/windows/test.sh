@@ -4,7 +4,7 @@
 #   - WINKOVA.dll built for x64 and x86 (Release, as shipped);
 #   - the cross-built component and Windows platform tests of both, run by ctest through Wine;
 #   - the drop-in test: the host program tests/windows/dropin_host.c, built for x64, x86 and
-#     Linux, looks up every specified export, then prints the sample label to a file, to a
+#     Linux, looks up every published export, then prints the sample label to a file, to a
 #     loopback TCP sink, through the spooler into a raw CUPS queue and over a serial line (a
 #     pseudo-terminal, COM5 under Wine), and text in code pages 932, 936, 65001 and 1252 to a
 #     file. Everything each Windows build sent must equal, byte for byte, what the Linux build

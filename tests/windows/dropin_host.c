@@ -1,6 +1,6 @@
 /*
  * A host program that uses the library as a Windows host does: it loads the module by name
- * (WINKOVA.dll beside it; on Linux libwinkova.so by path), finds every specified function by
+ * (WINKOVA.dll beside it; on Linux libwinkova.so by path), finds every published function by
  * name and, on Windows, by ordinal, checks that each older name leads to its K_ function, and
  * prints labels through the ports it is given. The test script runs the Windows and the Linux
  * build of this program and compares what the ports received.
@@ -43,7 +43,7 @@ static AnyFunction byName(const char* name) {
 #endif
 }
 
-/* The specified exports: the K_ functions take the ordinals 1 to 75 in this order. */
+/* The published exports: the K_ functions take the ordinals 1 to 75 in this order. */
 static const char* const kFunctions[75] = {
     "K_Bar2d_Maxi",
     "K_Bar2d_Maxi_Ori",
@@ -158,7 +158,7 @@ static const struct {
     {129, "Initial_Setting", "K_Initial_Setting"},
 };
 
-/* Extensions: 130 onwards in the order they were specified. */
+/* Extensions: 130 onwards in the order they were introduced. */
 static const char* const kExtensions[] = {
     "K_Set_MessageHandler", "K_Set_ProgressHandler", "K_Set_CodePage",
     "K_Create_PrinterDC",   "K_Delete_PrinterDC",
@@ -350,7 +350,7 @@ int main(int argc, char** argv) {
   int found = checkExports();
   VersionFn version = (VersionFn)byName("K_Get_DLL_Version");
   const wchar_t* text = version ? version(0) : NULL;
-  printf("%d specified names found; %ls\n", found, text ? text : L"(no version)");
+  printf("%d published names found; %ls\n", found, text ? text : L"(no version)");
 #ifdef _WIN32
   checkVersionResource(text);
 #endif
