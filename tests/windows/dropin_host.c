@@ -160,9 +160,13 @@ static const struct {
 
 /* Extensions: 130 onwards in the order they were introduced. */
 static const char* const kExtensions[] = {
-    "K_Set_MessageHandler", "K_Set_ProgressHandler", "K_Set_CodePage",
-    "K_Create_PrinterDC",   "K_Delete_PrinterDC",
+    "K_Set_MessageHandler", "K_Set_ProgressHandler",   "K_Set_CodePage",   "K_Create_PrinterDC",
+    "K_Delete_PrinterDC",   "K_Preview_Out",           "K_Preview_Job",    "K_Set_Preview_Profile",
+    "K_Get_Graphic_Image",  "K_Get_Graphic_Image_Mem", "K_New_Printer",    "K_Free_Printer",
+    "K_Use_Printer",        "K_Get_Error_Text",        "K_Get_Last_Error", "K_Discard_Label",
+    "K_Set_Timeouts",
 };
+#define KOVA_EXTENSIONS (sizeof kExtensions / sizeof kExtensions[0])
 
 static void checkOrdinal(const char* name, int ordinal, AnyFunction f) {
 #ifdef _WIN32
@@ -200,7 +204,7 @@ static int checkExports(void) {
     if (f != byName(kOlderNames[i].function)) fail(kOlderNames[i].name, "is another function");
     checkOrdinal(kOlderNames[i].name, kOlderNames[i].ordinal, f);
   }
-  for (size_t i = 0; i < sizeof kExtensions / sizeof kExtensions[0]; ++i) {
+  for (size_t i = 0; i < KOVA_EXTENSIONS; ++i) {
     AnyFunction f = byName(kExtensions[i]);
     if (!f)
       fail(kExtensions[i], "not exported");
@@ -211,6 +215,9 @@ static int checkExports(void) {
   /* The ordinals between the groups stay free. */
   for (int ordinal = 76; ordinal <= 104; ordinal = ordinal == 100 ? 104 : ordinal + 1)
     if (GetProcAddress(library, MAKEINTRESOURCEA(ordinal))) fail("a free ordinal", "is used");
+  /* Nothing past the last extension. */
+  if (GetProcAddress(library, MAKEINTRESOURCEA(130 + KOVA_EXTENSIONS)))
+    fail("the ordinal after the extensions", "is used");
 #endif
   return found;
 }

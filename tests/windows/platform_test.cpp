@@ -194,7 +194,7 @@ TEST(UserFolder, IsTheLocalApplicationDataFolder) {
 // Callers' files: read whole and mapped when they are files on a disk, through wide paths;
 // folders, devices and missing files refused for what they are.
 TEST(CallerFiles, OnlyFilesAreReadAndMapped) {
-  const fs::path dir = fs::temp_directory_path() / "winkova-mapped-\u00e9";
+  const fs::path dir = fs::temp_directory_path() / L"winkova-mapped-\u00e9";
   fs::create_directories(dir);
   std::ofstream(dir / "six.bin", std::ios::binary) << "\x01\x02\x03\x04\x05\x06";
   std::ofstream(dir / "empty.bin", std::ios::binary);
@@ -204,12 +204,14 @@ TEST(CallerFiles, OnlyFilesAreReadAndMapped) {
   std::string out;
   EXPECT_EQ(platform::readCallerFile(utf8(dir / "six.bin"), out), platform::FileRefusal::None);
   EXPECT_EQ(out, "\x01\x02\x03\x04\x05\x06");
-  platform::MappedCallerFile six, empty;
-  ASSERT_EQ(six.open(utf8(dir / "six.bin")), platform::FileRefusal::None);
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(six.data()), six.size()),
-            "\x01\x02\x03\x04\x05\x06");
-  ASSERT_EQ(empty.open(utf8(dir / "empty.bin")), platform::FileRefusal::None);
-  EXPECT_EQ(empty.size(), 0u);
+  {
+    platform::MappedCallerFile six, empty;
+    ASSERT_EQ(six.open(utf8(dir / "six.bin")), platform::FileRefusal::None);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(six.data()), six.size()),
+              "\x01\x02\x03\x04\x05\x06");
+    ASSERT_EQ(empty.open(utf8(dir / "empty.bin")), platform::FileRefusal::None);
+    EXPECT_EQ(empty.size(), 0u);
+  }
   struct Refused {
     std::string path;
     platform::FileRefusal refusal;
@@ -258,7 +260,10 @@ TEST(Faces, FamiliesGdiKnowsAreReadBackAsFontFiles) {
   EXPECT_TRUE(platform::isFontFilePath("C:\\Windows\\Fonts\\tahoma.ttf"));
   EXPECT_TRUE(platform::isFontFilePath("fonts/a.ttf"));
   EXPECT_FALSE(platform::isFontFilePath("Tahoma"));
-  EXPECT_TRUE(finder.file("C:\\no\\such.ttf").file.empty());
+  // A font file named by path is left to the fonts, which read it as a caller's file.
+  const platform::FaceLocation byPath = finder.file("C:\\no\\such.ttf");
+  EXPECT_EQ(byPath.file, "C:\\no\\such.ttf");
+  EXPECT_FALSE(byPath.bytes);
 }
 
 // The framework's device-context object as a host holds it: a table pointer, then the handle.
