@@ -19,7 +19,8 @@ find_library(KOVA_WIN_ZLIB NAMES libz.a REQUIRED)
 # The platform files that are POSIX only; each has its Windows counterpart in src/platform/win.
 set(kova_posix_platform
     caller_file_posix.cpp codepage_iconv.cpp cups_port.cpp dns_socket.cpp face_finder.cpp
-    fd_io.cpp fd_port.cpp host_context.cpp message_sink.cpp progress_bar.cpp serial_settings.cpp
+    fd_io.cpp fd_port.cpp host_context.cpp message_sink.cpp output_file.cpp progress_bar.cpp
+    serial_settings.cpp
     tcp_port.cpp usb_discovery.cpp user_folder.cpp)
 get_target_property(kova_platform_srcs kova_platform SOURCES)
 foreach(file IN LISTS kova_posix_platform)
