@@ -6,9 +6,9 @@
 #   - the drop-in test: the host program tests/windows/dropin_host.c, built for x64, x86 and
 #     Linux, looks up every published export, then prints the sample label to a file, to a
 #     loopback TCP sink, through the spooler into a raw CUPS queue and over a serial line (a
-#     pseudo-terminal, COM5 under Wine), and text in code pages 932, 936, 65001 and 1252 to a
-#     file. Everything each Windows build sent must equal, byte for byte, what the Linux build
-#     sent.
+#     pseudo-terminal, COM5 under Wine), text in code pages 932, 936, 65001 and 1252 and PNG and
+#     JPEG pictures to files. Everything each Windows build sent must equal, byte for byte,
+#     what the Linux build sent.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -100,6 +100,19 @@ start_sink tcp spooled "$work/spooled" spool_port
 queue=winkova_wine_$$
 lpadmin -p "$queue" -E -v "socket://127.0.0.1:$spool_port"
 logo=tools/logo.bmp
+# Pictures for the PNG and JPEG readers: a gradient with a transparent corner, and a photo-like
+# JPEG with chroma subsampling.
+/usr/bin/python3 - "$work/picture.png" "$work/picture.jpg" <<'PY'
+import sys
+from PIL import Image
+png = Image.new("RGBA", (120, 80))
+png.putdata([(x * 2, y * 3, (x * y) % 256, 0 if x < 20 and y < 20 else 255)
+             for y in range(80) for x in range(120)])
+png.save(sys.argv[1])
+jpeg = Image.new("RGB", (96, 64))
+jpeg.putdata([((x * 7 + y) % 256, (y * 5) % 256, (x * y) % 256) for y in range(64) for x in range(96)])
+jpeg.save(sys.argv[2], quality=85, subsampling=2)
+PY
 
 run() {
   local system=$1
@@ -111,13 +124,13 @@ run() {
   case $system in
     linux)
       command=("$linux/dropin_host" "$root/$linux/libwinkova.so" "$root/$logo" "$out"
-        "127.0.0.1:$tcp_port" "$queue" "$pty")
+        "127.0.0.1:$tcp_port" "$queue" "$pty" "$work/picture.png" "$work/picture.jpg")
       ;;
     *)
       ln -sfn "$pty" "$WINEPREFIX/dosdevices/com5"
       command=(wine "build/windows/$system/tests/windows/dropin_host.exe" WINKOVA.dll
         "$(winepath -w "$root/$logo")" "$(winepath -w "$out")" "127.0.0.1:$tcp_port" "$queue"
-        COM5)
+        COM5 "$(winepath -w "$work/picture.png")" "$(winepath -w "$work/picture.jpg")")
       ;;
   esac
   echo "-- $system"
@@ -138,6 +151,7 @@ expect_jobs() {
   if [ "$system" != linux ]; then
     same "$reference" "$work/$system/sample.kova" "$system sample label (file)"
     same "$work/linux/text.kova" "$work/$system/text.kova" "$system code-page text (file)"
+    same "$work/linux/pictures.kova" "$work/$system/pictures.kova" "$system PNG and JPEG pictures (file)"
   fi
 }
 

@@ -264,6 +264,7 @@ typedef int(KOVA_CALL* SoftTextFn)(int, int, int, int, int, int, const wchar_t*)
 typedef int(KOVA_CALL* TrueTypeFn)(int, int, int, const wchar_t*, int, int, int, int, int,
                                    const char*, const wchar_t*, int, int);
 typedef int(KOVA_CALL* PrintFn)(int, int, int, int, int);
+typedef int(KOVA_CALL* ImageFn)(int, int, int, char, const wchar_t*, int, int, int);
 
 static int check(const char* what, int rc) {
   if (rc != 0) {
@@ -340,9 +341,29 @@ static void codePageLabel(const char* path) {
   free(wide);
 }
 
+/* PNG and JPEG pictures, read by the library's own decoders, scaled and dithered each way. */
+static void pictureLabel(const char* path, const char* png, const char* jpeg) {
+  ImageFn image = (ImageFn)byName("K_Get_Graphic_Image");
+  wchar_t* wide = widen(path);
+  wchar_t* widePng = widen(png);
+  wchar_t* wideJpeg = widen(jpeg);
+  if (check(path, ((CreatePrnFn)byName("K_CreatePrn"))(0, wide)) == 0) {
+    check("PNG, own size, threshold", image(10, 10, 1, 'B', widePng, 0, 0, 0));
+    check("PNG, scaled, Floyd-Steinberg", image(10, 100, 1, 'B', widePng, 150, 0, 1));
+    check("JPEG, own size, ordered", image(200, 10, 1, 'B', wideJpeg, 0, 0, 2));
+    check("JPEG, scaled, Atkinson", image(200, 100, 1, 'B', wideJpeg, 0, 90, 3));
+    check("K_Print_Out", ((PrintFn)byName("K_Print_Out"))(0, 1, 1, 1, 1));
+    ((VoidFn)byName("K_ClosePrn"))();
+  }
+  free(wide);
+  free(widePng);
+  free(wideJpeg);
+}
+
 int main(int argc, char** argv) {
-  if (argc != 7) {
-    fprintf(stderr, "usage: dropin_host LIBRARY LOGO OUT-FOLDER TCP-ADDRESS QUEUE SERIAL\n");
+  if (argc != 9) {
+    fprintf(stderr,
+            "usage: dropin_host LIBRARY LOGO OUT-FOLDER TCP-ADDRESS QUEUE SERIAL PNG JPEG\n");
     return 2;
   }
 #ifdef _WIN32
@@ -368,6 +389,8 @@ int main(int argc, char** argv) {
   sampleLabel(0, path, argv[2]);
   snprintf(path, sizeof path, "%s%ctext.kova", argv[3], argv[3][0] == '/' ? '/' : '\\');
   codePageLabel(path);
+  snprintf(path, sizeof path, "%s%cpictures.kova", argv[3], argv[3][0] == '/' ? '/' : '\\');
+  pictureLabel(path, argv[7], argv[8]);
   if (strcmp(argv[4], "-") != 0) sampleLabel(10, argv[4], argv[2]);
   if (strcmp(argv[5], "-") != 0) sampleLabel(12, argv[5], argv[2]);
   if (strcmp(argv[6], "-") != 0) sampleLabel(1, argv[6], argv[2]);
