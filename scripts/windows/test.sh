@@ -137,6 +137,23 @@ run() {
   "${command[@]}"
 }
 
+# Two PNG pictures of the same size, mode and pixels (read by Pillow), with ink on them.
+same_pixels() {
+  local expected=$1 got=$2 what=$3
+  if ! /usr/bin/python3 - "$expected" "$got" <<'PY'
+import sys
+from PIL import Image
+a, b = (Image.open(p) for p in sys.argv[1:3])
+same = (a.size, a.mode) == (b.size, b.mode) and a.tobytes() == b.tobytes()
+sys.exit(0 if same and a.convert("L").getextrema()[0] == 0 else 1)
+PY
+  then
+    echo "windows test: $what differs from the Linux build's picture" >&2
+    exit 1
+  fi
+  echo "  $what: the Linux build's pixels"
+}
+
 expect_jobs() {
   local system=$1 number=$2
   local reference=$work/linux/sample.kova
@@ -152,6 +169,7 @@ expect_jobs() {
     same "$reference" "$work/$system/sample.kova" "$system sample label (file)"
     same "$work/linux/text.kova" "$work/$system/text.kova" "$system code-page text (file)"
     same "$work/linux/pictures.kova" "$work/$system/pictures.kova" "$system PNG and JPEG pictures (file)"
+    same_pixels "$work/linux/preview-1.png" "$work/$system/preview-1.png" "$system preview of the pictures"
   fi
 }
 

@@ -265,6 +265,7 @@ typedef int(KOVA_CALL* TrueTypeFn)(int, int, int, const wchar_t*, int, int, int,
                                    const char*, const wchar_t*, int, int);
 typedef int(KOVA_CALL* PrintFn)(int, int, int, int, int);
 typedef int(KOVA_CALL* ImageFn)(int, int, int, char, const wchar_t*, int, int, int);
+typedef int(KOVA_CALL* PreviewFn)(const wchar_t*, int, int, int, int);
 
 static int check(const char* what, int rc) {
   if (rc != 0) {
@@ -341,8 +342,9 @@ static void codePageLabel(const char* path) {
   free(wide);
 }
 
-/* PNG and JPEG pictures, read by the library's own decoders, scaled and dithered each way. */
-static void pictureLabel(const char* path, const char* png, const char* jpeg) {
+/* PNG and JPEG pictures, read by the library's own decoders, scaled and dithered each way; the
+ * label is also drawn by the preview (its PNG output named by the pattern `preview`). */
+static void pictureLabel(const char* path, const char* png, const char* jpeg, const char* preview) {
   ImageFn image = (ImageFn)byName("K_Get_Graphic_Image");
   wchar_t* wide = widen(path);
   wchar_t* widePng = widen(png);
@@ -352,6 +354,9 @@ static void pictureLabel(const char* path, const char* png, const char* jpeg) {
     check("PNG, scaled, Floyd-Steinberg", image(10, 100, 1, 'B', widePng, 150, 0, 1));
     check("JPEG, own size, ordered", image(200, 10, 1, 'B', wideJpeg, 0, 0, 2));
     check("JPEG, scaled, Atkinson", image(200, 100, 1, 'B', wideJpeg, 0, 90, 3));
+    wchar_t* widePreview = widen(preview);
+    check("K_Preview_Out", ((PreviewFn)byName("K_Preview_Out"))(widePreview, 1, 1, 1, 1));
+    free(widePreview);
     check("K_Print_Out", ((PrintFn)byName("K_Print_Out"))(0, 1, 1, 1, 1));
     ((VoidFn)byName("K_ClosePrn"))();
   }
@@ -390,7 +395,9 @@ int main(int argc, char** argv) {
   snprintf(path, sizeof path, "%s%ctext.kova", argv[3], argv[3][0] == '/' ? '/' : '\\');
   codePageLabel(path);
   snprintf(path, sizeof path, "%s%cpictures.kova", argv[3], argv[3][0] == '/' ? '/' : '\\');
-  pictureLabel(path, argv[7], argv[8]);
+  char preview[4096];
+  snprintf(preview, sizeof preview, "%s%cpreview-%%d.png", argv[3], argv[3][0] == '/' ? '/' : '\\');
+  pictureLabel(path, argv[7], argv[8], preview);
   if (strcmp(argv[4], "-") != 0) sampleLabel(10, argv[4], argv[2]);
   if (strcmp(argv[5], "-") != 0) sampleLabel(12, argv[5], argv[2]);
   if (strcmp(argv[6], "-") != 0) sampleLabel(1, argv[6], argv[2]);
