@@ -18,6 +18,7 @@
 #include "platform/user_folder.h"
 #include "platform/win/serial_dcb.h"
 #include "platform/win/usb_printers.h"
+#include "platform/win/wide_path.h"
 
 namespace kova {
 namespace {
@@ -75,6 +76,19 @@ TEST(PortNames, SerialAndParallelPortsTakeTheDevicePrefix) {
   };
   for (const auto& [name, opened] : cases)
     EXPECT_EQ(platform::win::deviceName(name), opened) << std::wstring(name).size();
+}
+
+// A port that cannot be opened says why in the system's words, through the last error.
+TEST(OpenFailures, TellTheSystemsReason) {
+  EXPECT_EQ(platform::win::errorText(0x20001234u), "error 536875572");
+  const std::string missing = platform::win::errorText(ERROR_PATH_NOT_FOUND);
+  EXPECT_NE(missing, "error 3");
+  EXPECT_EQ(missing.find_first_of("\r\n"), std::string::npos) << missing;
+  K_Set_DebugDialog(0);
+  ASSERT_EQ(K_CreatePrn(0, L"C:\\no such folder of winkova\\out.kova"), 1002);
+  const std::wstring last = K_Get_Last_Error();
+  EXPECT_NE(last.find(L"cannot open C:\\no such folder of winkova\\out.kova: "), std::wstring::npos)
+      << platform::utf16ToUtf8(platform::wideToUtf16(last));
 }
 
 class MadeUpPrinters : public platform::win::UsbPrinterSource {

@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/device_ports.h"
+#include "platform/open_failure.h"
 #include "platform/port_errors.h"
 #include "platform/win/serial_dcb.h"
 #include "platform/win/wide_path.h"
@@ -142,9 +143,15 @@ int openHandle(const std::string& name, DWORD access, DWORD disposition, DWORD f
   if (kind != HandleKind::File) path = win::deviceName(path);
   HANDLE h = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          disposition, flags, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return port_err::kCannotOpen;
+  if (h == INVALID_HANDLE_VALUE) {
+    noteOpenFailure("cannot open " + name + ": " + win::errorText(GetLastError()));
+    return port_err::kCannotOpen;
+  }
   auto p = std::make_unique<HandlePort>(h, kind);
-  if (!p->ready()) return port_err::kCannotOpen;
+  if (!p->ready()) {
+    noteOpenFailure("cannot write " + name + ": " + win::errorText(GetLastError()));
+    return port_err::kCannotOpen;
+  }
   if (made) *made = p.get();
   port = std::move(p);
   return 0;
@@ -164,7 +171,11 @@ int openSerialPort(const std::string& device, const SerialSettings& settings,
   if (int rc = openHandle(device, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING, FILE_FLAG_OVERLAPPED,
                           HandleKind::Serial, line, &made))
     return rc;
-  if (int rc = made->configureSerial(settings)) return rc;
+  if (int rc = made->configureSerial(settings)) {
+    noteOpenFailure("the line " + device +
+                    " refused its settings: " + win::errorText(GetLastError()));
+    return rc;
+  }
   port = std::move(line);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/cups_port.h"
+#include "platform/open_failure.h"
 #include "platform/port_errors.h"
 #include "platform/win/wide_path.h"
 
@@ -83,10 +84,16 @@ bool validQueueName(const std::string& name) {
 
 int openSpoolerPort(const std::string& queue, int, std::unique_ptr<Port>& port, const char*) {
   if (queue.empty()) return port_err::kBadName;
-  if (!validQueueName(queue)) return port_err::kCannotOpen;
+  if (!validQueueName(queue)) {
+    noteOpenFailure("\"" + queue + "\" is not a printer name");
+    return port_err::kCannotOpen;
+  }
   const std::wstring name = win::widePath(queue);
   Printer printer(name);
-  if (!printer.get()) return port_err::kCannotOpen;
+  if (!printer.get()) {
+    noteOpenFailure("the spooler has no printer " + queue + ": " + win::errorText(GetLastError()));
+    return port_err::kCannotOpen;
+  }
   port = std::make_unique<SpoolerPort>(name);
   return 0;
 }

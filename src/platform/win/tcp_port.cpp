@@ -10,8 +10,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 
 #include "platform/clock.h"
+#include "platform/open_failure.h"
 #include "platform/port_errors.h"
 #include "platform/win/wide_path.h"
 
@@ -74,9 +76,13 @@ int connectOnce(const HostPort& where, int timeoutMs, SOCKET& out) {
   addrinfo* list = nullptr;
   char service[8] = {};
   std::to_chars(service, service + sizeof service - 1, where.port);
-  if (getaddrinfo(where.host.c_str(), service, &hints, &list) != 0 || !list)
+  if (const int e = getaddrinfo(where.host.c_str(), service, &hints, &list); e != 0 || !list) {
+    noteOpenFailure("the host " + where.host + " cannot be found: " +
+                    win::errorText(static_cast<unsigned long>(e ? e : WSAHOST_NOT_FOUND)));
     return port_err::kBadAddress;
+  }
   int rc = port_err::kCannotConnect;
+  std::string why = "no address";
   for (addrinfo* ai = list; ai; ai = ai->ai_next) {
     SOCKET s = WSASocketW(ai->ai_family, ai->ai_socktype, ai->ai_protocol, nullptr, 0,
                           WSA_FLAG_OVERLAPPED | WSA_FLAG_NO_HANDLE_INHERIT);
@@ -84,14 +90,19 @@ int connectOnce(const HostPort& where, int timeoutMs, SOCKET& out) {
     u_long nonBlocking = 1;
     ioctlsocket(s, FIONBIO, &nonBlocking);
     int r = connect(s, ai->ai_addr, static_cast<int>(ai->ai_addrlen));
-    if (r != 0 && WSAGetLastError() == WSAEWOULDBLOCK) {
+    int error = r == 0 ? 0 : WSAGetLastError();
+    if (r != 0 && error == WSAEWOULDBLOCK) {
       r = waitWritable(s, std::max(timeoutMs, 1)) == 1 ? 0 : -1;
+      error = r == 0 ? 0 : WSAETIMEDOUT;
       int soErr = 0;
       int len = sizeof soErr;
       if (r == 0 && (getsockopt(s, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&soErr), &len) ||
-                     soErr != 0))
+                     soErr != 0)) {
         r = -1;
+        error = soErr ? soErr : WSAGetLastError();
+      }
     }
+    if (r != 0) why = win::errorText(static_cast<unsigned long>(error));
     if (r == 0) {
       out = s;
       rc = 0;
@@ -100,6 +111,9 @@ int connectOnce(const HostPort& where, int timeoutMs, SOCKET& out) {
     closesocket(s);
   }
   freeaddrinfo(list);
+  if (rc)
+    noteOpenFailure("cannot connect to " + where.host + ":" + std::to_string(where.port) + ": " +
+                    why);
   return rc;
 }
 

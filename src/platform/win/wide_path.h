@@ -1,5 +1,5 @@
 // Helpers of the Windows platform files: paths as wide strings for the Windows functions, the
-// Winsock start-up, and the monotonic clock.
+// texts of system errors, the Winsock start-up, and the monotonic clock.
 #pragma once
 
 #include <string>
@@ -11,6 +11,10 @@ namespace kova::platform::win {
 std::wstring widePath(std::string_view utf8);
 // A wide path back to UTF-8.
 std::string utf8Path(std::wstring_view wide);
+
+// The system's text of a Windows error code (GetLastError, WSAGetLastError), in UTF-8 and
+// without its line break; "error N" when the system has none.
+std::string errorText(unsigned long code);
 
 // Starts Winsock for the calling module; true when sockets can be used. Winsock is never shut
 // down by the library: its clean-up may not run while the DLL is being unloaded.
