@@ -33,7 +33,8 @@ echo "== Python package (release build, pytest)"
 bash python/run-tests.sh
 
 echo "== Windows: WINKOVA.dll for x64 and x86 under Wine"
-bash scripts/windows/test.sh
+# The drop-in test compares with the Linux library of the release build above.
+KOVA_LINUX_BUILD=build/clang bash scripts/windows/test.sh
 
 if [ -f scripts/fuzz.sh ]; then
   echo "== fuzz targets"

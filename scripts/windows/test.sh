@@ -28,9 +28,18 @@ for arch in x86_64 i686; do
 done
 
 # The Linux library and the same host program built for Linux.
+# KOVA_LINUX_BUILD names a build folder whose libwinkova.so is up to date (the suite passes its
+# release build), so that the library is not built once more here.
 linux=build/windows/linux
-cmake -S . -B $linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOVA_TESTS=OFF >/dev/null
-cmake --build $linux -j "$jobs" --target winkova
+mkdir -p $linux
+if [ -n "${KOVA_LINUX_BUILD:-}" ]; then
+  cmake --build "$KOVA_LINUX_BUILD" -j "$jobs" --target winkova
+  linux_library=$root/$KOVA_LINUX_BUILD/libwinkova.so
+else
+  cmake -S . -B $linux -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOVA_TESTS=OFF >/dev/null
+  cmake --build $linux -j "$jobs" --target winkova
+  linux_library=$root/$linux/libwinkova.so
+fi
 cc -std=c11 -Wall -Wextra -Werror -Iinclude tests/windows/dropin_host.c -ldl -o $linux/dropin_host
 
 export WINEPREFIX=$root/build/windows/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -123,7 +132,7 @@ run() {
   local -a command
   case $system in
     linux)
-      command=("$linux/dropin_host" "$root/$linux/libwinkova.so" "$root/$logo" "$out"
+      command=("$linux/dropin_host" "$linux_library" "$root/$logo" "$out"
         "127.0.0.1:$tcp_port" "$queue" "$pty" "$work/picture.png" "$work/picture.jpg")
       ;;
     *)
@@ -168,8 +177,10 @@ expect_jobs() {
   if [ "$system" != linux ]; then
     same "$reference" "$work/$system/sample.kova" "$system sample label (file)"
     same "$work/linux/text.kova" "$work/$system/text.kova" "$system code-page text (file)"
-    same "$work/linux/pictures.kova" "$work/$system/pictures.kova" "$system PNG and JPEG pictures (file)"
-    same_pixels "$work/linux/preview-1.png" "$work/$system/preview-1.png" "$system preview of the pictures"
+    same "$work/linux/pictures.kova" "$work/$system/pictures.kova" \
+      "$system PNG and JPEG pictures (file)"
+    same_pixels "$work/linux/preview-1.png" "$work/$system/preview-1.png" \
+      "$system preview of the pictures"
   fi
 }
 
