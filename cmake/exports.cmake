@@ -1,12 +1,18 @@
 # The export list (src/api/exports.txt) is the one source of the library's exported names.
-# A line holds a function name, or "legacy = function" for an older name of the same function.
-# From it the linker version script and the aliases of the older names are made.
+# A line holds a function name, or "legacy = function" for an older name of the same function,
+# then its Windows ordinal ("@N", read by cmake/windows.cmake). From it the linker version script
+# and the aliases of the older names are made.
 function(kova_apply_exports target list_file)
+  if(WIN32)
+    kova_apply_windows_exports(${target} ${list_file})
+    return()
+  endif()
   file(STRINGS ${list_file} lines)
   set(globals "")
   set(aliases "")
   foreach(line IN LISTS lines)
     string(REGEX REPLACE "#.*$" "" line "${line}")
+    string(REGEX REPLACE "@[0-9]+[ \t]*$" "" line "${line}")
     string(STRIP "${line}" line)
     if(line STREQUAL "")
       continue()

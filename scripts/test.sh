@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the unit and integration tests under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the export check, the formatting check,
-# the Python package's tests, and the fuzz targets for a bounded time.
+# the Python package's tests, the Windows DLLs under Wine, and the fuzz targets for a bounded
+# time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -30,6 +31,10 @@ cmake --build build/clang -j "$jobs"
 
 echo "== Python package (release build, pytest)"
 bash python/run-tests.sh
+
+echo "== Windows: WINKOVA.dll for x64 and x86 under Wine"
+# The drop-in test compares with the Linux library of the release build above.
+KOVA_LINUX_BUILD=build/clang bash scripts/windows/test.sh
 
 if [ -f scripts/fuzz.sh ]; then
   echo "== fuzz targets"

@@ -7,12 +7,12 @@
  * connection and one label at a time, from one thread at a time (several printers: see
  * K_New_Printer). docs/host-guide.md (installed beside the licence) shows each port kind in C.
  *
- * Wide texts are wchar_t strings (UTF-32 on Linux), NUL-terminated. Positions are passed x
- * before y, in the printer's unit (see K_Set_Unit). A value that does not fit its fixed-width
- * field, or a null text where one is required, is refused with the function's parameter code.
- * So is a text, name or symbol data that holds a CR, LF or STX (0x02), which would end a record
- * or start a command: only 2-D symbol data in terminator mode carries line breaks, and the
- * texts of K_Initial_Setting and K_Set_Label_Length_Gap are sent as they are.
+ * Wide texts are wchar_t strings (UTF-32 on Linux, UTF-16 on Windows), NUL-terminated. Positions
+ * are passed x before y, in the printer's unit (see K_Set_Unit). A value that does not fit its
+ * fixed-width field, or a null text where one is required, is refused with the function's
+ * parameter code. So is a text, name or symbol data that holds a CR, LF or STX (0x02), which
+ * would end a record or start a command: only 2-D symbol data in terminator mode carries line
+ * breaks, and the texts of K_Initial_Setting and K_Set_Label_Length_Gap are sent as they are.
  *
  * Codes every function that needs an open connection can return:
  *   3080  the printer is not opened (before the first open, or after K_ClosePrn)
@@ -61,7 +61,17 @@
 extern "C" {
 #endif
 
-#if defined(__GNUC__)
+/* Calling convention: on 32-bit Windows every function (and every handler) is __stdcall, the
+ * convention of Windows host languages; elsewhere the platform's only one. */
+#if defined(_WIN32) && (defined(_M_IX86) || defined(__i386__))
+#define KOVA_CALL __stdcall
+#else
+#define KOVA_CALL
+#endif
+
+#if defined(_WIN32)
+#define KOVA_API KOVA_CALL
+#elif defined(__GNUC__)
 #define KOVA_API __attribute__((visibility("default")))
 #else
 #define KOVA_API
@@ -331,11 +341,11 @@ KOVA_API int K_Set_Timeouts(int connectMs, int writeMs);
 
 /* Receives every message the library shows: text, caption and style (48 exclamation,
  * 64 information, 16 stop). */
-typedef void (*KovaMessageHandler)(const wchar_t* text, const wchar_t* caption, int style,
-                                   void* user);
+typedef void(KOVA_CALL* KovaMessageHandler)(const wchar_t* text, const wchar_t* caption, int style,
+                                            void* user);
 /* Receives (bytes written, job length) while a job is written. */
-typedef void (*KovaProgressHandler)(unsigned long long written, unsigned long long total,
-                                    void* user);
+typedef void(KOVA_CALL* KovaProgressHandler)(unsigned long long written, unsigned long long total,
+                                             void* user);
 
 /* Installs the message handler; null restores the default (standard error). Returns 0. */
 KOVA_API int K_Set_MessageHandler(KovaMessageHandler handler, void* user);
@@ -367,6 +377,8 @@ KOVA_API int K_Set_DebugDialog(int nEnable);
  *   14      a preview folder (name = an existing folder): every job written is kept there as
  *           job-N.kova and drawn as job-N-label-M.png with its report job-N.json (see
  *           K_Preview_Out); N counts on from the highest job already in the folder
+ * On Windows the names are a path (0), "COM5" (1 to 3), "LPT1", "\\.\USB001" or a device
+ * path (4 to 6), and a printer name of the spooler (12, each job one RAW document).
  * The connection state is cleared first. STX "Q" is queued for the first job.
  * Returns 0; 2041 bad selection; 2042 or 2045 no memory; or a port code:
  *   1001 unknown kind, 1002 cannot open the file or device, 1003 bad host name or port,
@@ -376,8 +388,9 @@ KOVA_API int K_Set_DebugDialog(int nEnable);
  * A TCP connection that breaks is made again at the next job. */
 KOVA_API int K_CreatePrn(int selection, const wchar_t* name);
 /* Opens a connection by port type: 0 file (name), 1 the host's own open descriptor (value,
- * duplicated), 2 ChanOpen kind value with name, 3 TCP (name), 4 USB position (name),
- * 5 discovered network printer (name), 6 spooler queue (name); any other type opens nothing.
+ * duplicated; on Windows a handle), 2 ChanOpen kind value with name, 3 TCP (name), 4 USB
+ * position (name), 5 discovered network printer (name), 6 spooler queue (name); any other type
+ * opens nothing.
  * Returns 0, 2042, 2045, or for types 2 to 6 the port code (types 0 and 1 return 0 even when
  * the open failed). */
 KOVA_API int K_CreatePort(int type, int value, const wchar_t* name);

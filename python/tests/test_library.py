@@ -26,7 +26,8 @@ HEADER = CHECKOUT / "include" / "kova" / "kova.h"
 def exported_names() -> tuple[set[str], dict[str, str]]:
     names, older = set(), {}
     for line in EXPORTS.read_text().splitlines():
-        line = line.split("#", 1)[0].strip()
+        # Each line ends in its Windows ordinal ("@N").
+        line = re.sub(r"\s+@\d+$", "", line.split("#", 1)[0].strip())
         if not line:
             continue
         if "=" in line:

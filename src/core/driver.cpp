@@ -1,9 +1,7 @@
 #include "core/driver.h"
 
-#include <cstdio>
-
+#include "platform/message_sink.h"
 #include "platform/progress_bar.h"
-#include "platform/unicode.h"
 
 namespace kova {
 
@@ -32,9 +30,7 @@ void Driver::showMessage(const wchar_t* text, const wchar_t* caption, MessageSty
     message_handler_(text, caption, static_cast<int>(style), message_user_);
     return;
   }
-  std::string line = platform::utf16ToUtf8(platform::wideToUtf16(caption)) + ": " +
-                     platform::utf16ToUtf8(platform::wideToUtf16(text)) + "\n";
-  std::fwrite(line.data(), 1, line.size(), stderr);
+  platform::showDefaultMessage(text, caption, static_cast<int>(style));
 }
 
 int Driver::fail(const Failure& failure, const wchar_t* caption, MessageStyle style) {

@@ -1,6 +1,5 @@
 #include "fonts/face.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
@@ -11,9 +10,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/caller_file.h"
+#include "platform/face_finder.h"
 #include "platform/unicode.h"
 
 namespace kova::fonts {
@@ -21,57 +20,6 @@ namespace kova::fonts {
 namespace {
 
 constexpr int kDefaultCharHeight = 16;
-
-std::string lowerAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-// Asks fontconfig for the face of a family, weight and slant. Families that fontconfig only
-// falls back to (its weak defaults) do not count as found; metric-compatible aliases do.
-FaceLocation lookUp(FontsState& state, const std::string& family, int weight, bool italic) {
-  FaceLocation where;
-  if (!state.config) state.config = FcInitLoadConfigAndFonts();
-  if (!state.config) return where;
-  FcPattern* pattern = FcPatternCreate();
-  if (!pattern) return where;
-  if (!family.empty())
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-  FcConfigSubstitute(state.config, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-
-  std::vector<std::string> accepted;
-  FcValue value;
-  FcValueBinding binding;
-  for (int i = 0; FcPatternGetWithBinding(pattern, FC_FAMILY, i, &value, &binding) == FcResultMatch;
-       ++i) {
-    if (value.type == FcTypeString && binding != FcValueBindingWeak)
-      accepted.push_back(lowerAscii(reinterpret_cast<const char*>(value.u.s)));
-  }
-
-  FcResult result;
-  FcPattern* match = FcFontMatch(state.config, pattern, &result);
-  if (match) {
-    bool known = family.empty();
-    FcChar8* name = nullptr;
-    for (int i = 0; !known && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-      known = std::find(accepted.begin(), accepted.end(),
-                        lowerAscii(reinterpret_cast<const char*>(name))) != accepted.end();
-    FcChar8* file = nullptr;
-    int index = 0;
-    if (known && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-      FcPatternGetInteger(match, FC_INDEX, 0, &index);
-      where.file = reinterpret_cast<const char*>(file);
-      where.index = index;
-    }
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(pattern);
-  return where;
-}
 
 // The bytes of an open face's font file stay mapped until FreeType closes the face's stream.
 void closeMappedStream(FT_Stream stream) {
@@ -100,29 +48,37 @@ FT_Face openFaceFile(FT_Library library, const std::string& file, int index) {
 FT_Face openFace(FontsState& state, const FaceLocation& where) {
   if (where.file.empty()) return nullptr;
   auto key = std::make_pair(where.file, where.index);
-  if (auto it = state.faces.find(key); it != state.faces.end()) return it->second;
+  if (auto it = state.faces.find(key); it != state.faces.end()) return it->second.face;
   if (!state.library && FT_Init_FreeType(&state.library) != 0) {
     state.library = nullptr;
     return nullptr;
   }
-  FT_Face face = openFaceFile(state.library, where.file, where.index);
-  if (!face) return nullptr;
+  FT_Face face = nullptr;
+  if (where.bytes) {
+    if (FT_New_Memory_Face(state.library, reinterpret_cast<const FT_Byte*>(where.bytes->data()),
+                           static_cast<FT_Long>(where.bytes->size()), where.index, &face) != 0)
+      return nullptr;
+  } else {
+    face = openFaceFile(state.library, where.file, where.index);
+    if (!face) return nullptr;
+  }
   if (!FT_IS_SCALABLE(face)) {
     FT_Done_Face(face);
     return nullptr;
   }
   FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-  state.faces.emplace(key, face);
+  state.faces.emplace(key, OpenFace{face, where.bytes});
   return face;
 }
 
 FT_Face findFace(FontsState& state, const FontRequest& request, int weight) {
   std::string family = platform::utf16ToUtf8(request.family);
-  if (family.find('/') != std::string::npos) return openFace(state, {family, 0});
+  if (!state.finder) state.finder = std::make_unique<platform::FaceFinder>();
+  if (platform::isFontFilePath(family)) return openFace(state, state.finder->file(family));
   std::string key = family + '\n' + std::to_string(weight) + (request.italic ? "\ni" : "\nr");
   auto it = state.lookups.find(key);
   if (it == state.lookups.end())
-    it = state.lookups.emplace(key, lookUp(state, family, weight, request.italic)).first;
+    it = state.lookups.emplace(key, state.finder->find(family, weight, request.italic)).first;
   return openFace(state, it->second);
 }
 

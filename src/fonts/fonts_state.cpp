@@ -1,6 +1,5 @@
 #include "fonts/fonts_state.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -9,7 +8,7 @@ namespace kova::fonts {
 void FontsState::releaseFaces() {
   glyphs.clear();
   glyph_bytes = 0;
-  for (auto& [key, face] : faces) FT_Done_Face(face);
+  for (auto& [key, open] : faces) FT_Done_Face(open.face);
   faces.clear();
 }
 
@@ -18,8 +17,7 @@ void FontsState::release() {
   lookups.clear();
   if (library) FT_Done_FreeType(library);
   library = nullptr;
-  if (config) FcConfigDestroy(config);
-  config = nullptr;
+  finder.reset();
 }
 
 }  // namespace kova::fonts

@@ -4,23 +4,25 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/driver.h"
+#include "platform/face_finder.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
-struct _FcConfig;
 
 namespace kova::fonts {
 
-// Where a look-up found its face: a font file and the face's index in it; an empty file when
-// no face answers the request.
-struct FaceLocation {
-  std::string file;
-  int index = 0;
+using platform::FaceLocation;
+
+// An open face, with the bytes of its font file when it was opened from memory.
+struct OpenFace {
+  FT_FaceRec_* face = nullptr;
+  std::shared_ptr<const std::string> bytes;
 };
 
 // A glyph drawn once, kept for the next time the same face, size and style draw it.
@@ -54,10 +56,10 @@ struct FontsState : ComponentState {
   static constexpr size_t kGlyphCacheBytes = 16u << 20;
 
   FT_LibraryRec_* library = nullptr;
-  // The library's own fontconfig configuration (the process-wide one stays the host's).
-  _FcConfig* config = nullptr;
+  // Finds faces by family; made at the first look-up.
+  std::unique_ptr<platform::FaceFinder> finder;
   // Open faces by file and index.
-  std::map<std::pair<std::string, int>, FT_FaceRec_*> faces;
+  std::map<std::pair<std::string, int>, OpenFace> faces;
   // Earlier look-ups by family, weight and slant.
   std::map<std::string, FaceLocation> lookups;
   std::unordered_map<GlyphKey, CachedGlyph, GlyphKeyHash> glyphs;
@@ -68,8 +70,8 @@ struct FontsState : ComponentState {
   FontsState& operator=(const FontsState&) = delete;
   ~FontsState() override { release(); }
 
-  // A close releases the open faces (and their font files) and the drawn glyphs; the
-  // fontconfig configuration, which takes milliseconds to load, and the look-ups stay.
+  // A close releases the open faces (and their font files) and the drawn glyphs; the face
+  // finder, whose configuration takes milliseconds to load, and the look-ups stay.
   void onClose() override { releaseFaces(); }
   void releaseFaces();
   void release();

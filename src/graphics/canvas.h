@@ -14,7 +14,13 @@ namespace kova::graphics {
 
 // A rendering context: every canvas is made compatible with one. The library's own default is
 // screen-like (96 dpi, full colour); a host makes others with K_Create_PrinterDC.
+// A context the library made starts with the address of this marker, where a host framework's
+// device-context object (K_Set_PrinterDC on Windows) keeps its table pointer.
+inline constexpr char kContextMarker = 0;
 struct Context {
+  Context() = default;
+  explicit Context(int resolution) : dpi(resolution) {}
+  const void* marker = &kContextMarker;
   int dpi = 96;
 };
 

@@ -5,6 +5,7 @@
 #include "codes/codes.h"
 #include "core/checks.h"
 #include "graphics/graphics_state.h"
+#include "platform/host_context.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {
@@ -29,6 +30,13 @@ int ensureContext(Driver& d) {
 
 int setPrinterDC(Driver& d, void* dc) {
   GraphicsState& g = graphics::state(d);
+  // A host's own device-context object: only the resolution of its handle is taken.
+  int dpi = 0;
+  if (dc && static_cast<const Context*>(dc)->marker != &kContextMarker &&
+      platform::hostContextDpi(dc, dpi)) {
+    g.host_dc = Context(dpi);
+    dc = &g.host_dc;
+  }
   g.printer_dc = static_cast<Context*>(dc);
   g.printer_dc_by_host = dc != nullptr;
   return dc ? 1 : 0;
@@ -40,7 +48,8 @@ Context* createPrinterDC(int dpi) {
 }
 
 void deletePrinterDC(Driver& d, Context* dc) {
-  if (!dc) return;
+  // Only contexts the library made are released; a host's own object is left alone.
+  if (!dc || dc->marker != &kContextMarker) return;
   GraphicsState& g = graphics::state(d);
   if (g.printer_dc == dc) {
     g.printer_dc = nullptr;

@@ -20,6 +20,8 @@ struct GraphicsState : ComponentState {
   std::u16string bmp_save_name;
   // The context the library made (On_CreatePrinterDC); released at close.
   std::unique_ptr<Context> own_dc;
+  // Stands for the host's device-context object of the last K_Set_PrinterDC (on Windows).
+  Context host_dc;
   // Largest canvas, in pixels, that a picture may need; larger ones are refused. Tests and
   // the fuzz target lower it.
   uint64_t canvas_pixel_limit = uint64_t{1} << 27;

@@ -31,14 +31,18 @@ class CallerFile {
   CallerFile& operator=(const CallerFile&) = delete;
 
   FileRefusal open(const std::string& path);
-  int fd() const { return fd_; }
   // The size when it was opened.
   uint64_t size() const { return size_; }
+  // Reads up to n bytes at the file's position, fewer only at its end; false on a read error.
+  // `got` gives the bytes read.
+  bool read(void* out, size_t n, size_t& got);
   // Hands the file over as a C stream for reading (closed with fclose); null when that
   // fails.
   std::FILE* releaseAsStream();
 
  private:
+  friend class MappedCallerFile;
+  // The C runtime's descriptor of the file (on Windows over the file's handle).
   int fd_ = -1;
   uint64_t size_ = 0;
 };
@@ -59,6 +63,9 @@ class MappedCallerFile {
   MappedCallerFile& operator=(const MappedCallerFile&) = delete;
 
   FileRefusal open(const std::string& path);
+  // Maps a file opened already, at the size it had when it was opened; `prefault` reads its
+  // pages in at once (for bytes that are all read soon).
+  FileRefusal map(const CallerFile& file, bool prefault = false);
   const uint8_t* data() const { return data_; }
   size_t size() const { return size_; }
 

@@ -2,9 +2,7 @@
 // are converted. Windows-1252 unless the host selects another one.
 #pragma once
 
-#include <iconv.h>
-
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,14 +13,15 @@ class CodePageConverter {
   static constexpr int kDefaultCodePage = 1252;
   static constexpr int kUtf8 = 65001;
 
-  CodePageConverter() = default;
+  CodePageConverter();
   ~CodePageConverter();
   CodePageConverter(const CodePageConverter&) = delete;
   CodePageConverter& operator=(const CodePageConverter&) = delete;
 
   // True when the code page is one the library can convert to.
   static bool isSupported(int codePage);
-  // Selects the code page; false (and no change) when it is not supported or iconv lacks it.
+  // Selects the code page; false (and no change) when it is not supported or the system lacks
+  // it.
   bool select(int codePage);
   int codePage() const { return codePage_; }
 
@@ -35,15 +34,20 @@ class CodePageConverter {
   std::u16string fromAnsi(std::string_view text);
 
  private:
-  iconv_t descriptor(int codePage);
-  iconv_t reverseDescriptor(int codePage);
-  // Appends the conversion of one character (one or two UTF-16 units); false when the code
-  // page lacks it.
-  bool convertOne(iconv_t cd, std::u16string_view unit, std::string& out);
+  // The system's converters of the code pages used so far, each opened once; they and the
+  // three functions below are the system-specific part (iconv, or the Windows conversions).
+  struct Converters;
+  // True when the system converts the code page.
+  bool systemHas(int codePage);
+  // Appends the bytes of one character (one or two UTF-16 units) in the selected code page;
+  // false when the page lacks it.
+  bool encodeOne(std::u16string_view character, std::string& out);
+  // Appends text in the selected code page as UTF-16; each byte of an undefined or cut-off
+  // sequence becomes one U+FFFD.
+  void decode(std::string_view text, std::u16string& out);
 
   int codePage_ = kDefaultCodePage;
-  std::map<int, iconv_t> descriptors_;
-  std::map<int, iconv_t> reverse_;
+  std::unique_ptr<Converters> converters_;
 };
 
 }  // namespace kova::platform

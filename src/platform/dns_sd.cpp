@@ -1,15 +1,9 @@
 #include "platform/dns_sd.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
-#include "platform/fd_io.h"
+#include "platform/clock.h"
+#include "platform/dns_socket.h"
 
 namespace kova::platform {
 
@@ -95,11 +89,14 @@ bool isInstanceOf(const DnsName& name, const DnsName& service) {
          std::equal(service.begin(), service.end(), name.begin() + 1, sameLabel);
 }
 
+// "a.b.c.d:port" of an address in host order.
 std::string addressText(uint32_t address, int port) {
-  in_addr a{htonl(address)};
-  char text[INET_ADDRSTRLEN] = {};
-  inet_ntop(AF_INET, &a, text, sizeof text);
-  return std::string(text) + ":" + std::to_string(port);
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    text += std::to_string((address >> shift) & 0xFF);
+    text += shift ? '.' : ':';
+  }
+  return text + std::to_string(port);
 }
 
 template <typename T>
@@ -225,28 +222,12 @@ std::vector<DnsQuestion> missingQuestions(const DnsRecords& records, const DnsNa
 }
 
 std::vector<NetPrinter> browseNetPrinters(const DnsSdQuery& query) {
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(static_cast<uint16_t>(query.port));
-  if (query.port < 1 || query.port > 65535 ||
-      inet_pton(AF_INET, query.address.c_str(), &to.sin_addr) != 1)
-    return {};
-  int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return {};
-  if (!query.interface.empty()) {
-    in_addr itf{};
-    if (inet_pton(AF_INET, query.interface.c_str(), &itf) == 1)
-      setsockopt(fd, IPPROTO_IP, IP_MULTICAST_IF, &itf, sizeof itf);
-  }
-  unsigned char ttl = 255;
-  setsockopt(fd, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl);
+  QuerySocket socket;
+  if (!socket.open(query.address, query.port, query.interface)) return {};
 
   const DnsName service = rawPrintService();
   const uint16_t id = static_cast<uint16_t>(monotonicMs() & 0xFFFF);
   const std::string ptrQuery = buildPtrQuery(id, service);
-  auto send = [&](const std::string& q) {
-    sendto(fd, q.data(), q.size(), MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&to), sizeof to);
-  };
   DnsRecords records;
   std::vector<uint8_t> message(kMaxMessage);
   const int wait = std::max(query.waitMs, 0);
@@ -258,23 +239,20 @@ std::vector<NetPrinter> browseNetPrinters(const DnsSdQuery& query) {
     if (now >= deadline) break;
     int64_t nextRound = start + static_cast<int64_t>(wait) * round / kRounds;
     if (round < kRounds && now >= nextRound) {
-      send(ptrQuery);
+      socket.send(ptrQuery);
       std::vector<DnsQuestion> missing = missingQuestions(records, service, kMaxFollowUps);
-      if (!missing.empty()) send(buildQuery(id, missing));
+      if (!missing.empty()) socket.send(buildQuery(id, missing));
       ++round;
       continue;
     }
     int64_t until =
         round < kRounds ? start + static_cast<int64_t>(wait) * round / kRounds : deadline;
-    pollfd p{fd, POLLIN, 0};
-    int r = poll(&p, 1, static_cast<int>(std::max<int64_t>(0, until - now)));
-    if (r < 0 && errno != EINTR) break;
-    if (r <= 0) continue;
     // One message a wake-up, so that a flood of answers cannot hold the search past its end.
-    ssize_t got = recv(fd, message.data(), message.size(), MSG_DONTWAIT);
+    long got = socket.receive(message.data(), message.size(),
+                              static_cast<int>(std::max<int64_t>(0, until - now)));
+    if (got < 0) break;
     if (got > 0) parseDnsMessage(message.data(), static_cast<size_t>(got), records);
   }
-  close(fd);
   return resolvePrinters(records, service);
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/clock.h"
 #include "platform/port.h"
 
 namespace kova::platform {
@@ -66,8 +67,5 @@ struct DrainResult {
 // when the peer closes its side before the queue is empty.
 DrainResult drainOutput(int fd, FdKind kind, const Timeouts& timeouts, bool watchPeerClose = false,
                         FdCalls& calls = systemFdCalls());
-
-// Milliseconds of a monotonic clock.
-int64_t monotonicMs();
 
 }  // namespace kova::platform

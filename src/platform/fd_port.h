@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/device_ports.h"
 #include "platform/fd_io.h"
 #include "platform/port.h"
 
@@ -23,15 +24,5 @@ class FdPort : public Port {
   int fd_;
   FdKind kind_;
 };
-
-// Kind 0: a file, created or emptied at open; every job is appended to it.
-int openFilePort(const std::string& path, std::unique_ptr<Port>& port);
-// Kinds 1 to 3: a serial line with the given settings.
-int openSerialPort(const std::string& device, const SerialSettings& settings,
-                   std::unique_ptr<Port>& port);
-// Kinds 4 to 6: a raw printer device, written as it is.
-int openDevicePort(const std::string& device, std::unique_ptr<Port>& port);
-// A descriptor the host has opened; the port writes through its own duplicate.
-int openDescriptorPort(int fd, std::unique_ptr<Port>& port);
 
 }  // namespace kova::platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace kova::platform {
 
@@ -27,8 +28,13 @@ std::string takeOpenFailure() {
 
 std::string systemErrorText(int error) {
   char buf[256];
+#if defined(_WIN32)
+  if (strerror_s(buf, sizeof buf, error) != 0) return "error " + std::to_string(error);
+  return buf;
+#else
   // The GNU form returns the text, which may or may not be in buf.
   return strerror_r(error, buf, sizeof buf);
+#endif
 }
 
 }  // namespace kova::platform

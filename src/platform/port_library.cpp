@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/cups_port.h"
-#include "platform/fd_port.h"
+#include "platform/device_ports.h"
 #include "platform/open_failure.h"
 #include "platform/port.h"
 #include "platform/port_errors.h"

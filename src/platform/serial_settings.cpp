@@ -1,7 +1,12 @@
 #include "platform/serial_settings.h"
 
+#include <termios.h>
+
 namespace kova::platform {
 
+namespace {
+
+// The speed constant for a baud index, or B0 when the system has no such speed.
 speed_t speedOf(int baudIndex) {
   switch (baudIndex) {
     case 0:
@@ -34,6 +39,8 @@ speed_t speedOf(int baudIndex) {
       return B0;  // 14400, 128000 and 256000 are not standard speeds on Linux
   }
 }
+
+}  // namespace
 
 bool buildTermios(const SerialSettings& s, termios& t) {
   speed_t speed = speedOf(s.baudIndex);

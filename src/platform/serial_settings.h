@@ -1,7 +1,7 @@
 // Host-side settings of a serial line, and their translation into terminal attributes.
 #pragma once
 
-#include <termios.h>
+struct termios;
 
 namespace kova::platform {
 
@@ -19,11 +19,8 @@ struct SerialSettings {
 inline constexpr int kBaudRates[16] = {110,   300,   600,   1200,   2400,   4800,   9600,   14400,
                                        19200, 38400, 57600, 115200, 128000, 230400, 256000, 460800};
 
-// The speed constant for a baud index, or B0 when the system has no such speed.
-speed_t speedOf(int baudIndex);
-
-// Makes the attributes of a raw line with these settings from the line's current attributes.
-// Returns false when the speed is not one the system can set.
+// Makes the attributes of a raw line with these settings from the line's current attributes
+// (POSIX systems). Returns false when the speed is not one the system can set.
 bool buildTermios(const SerialSettings& settings, termios& attrs);
 
 }  // namespace kova::platform

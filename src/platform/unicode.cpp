@@ -59,7 +59,13 @@ char32_t next16(std::u16string_view s, size_t& i) {
 std::u16string wideToUtf16(std::wstring_view text) {
   std::u16string out;
   out.reserve(text.size());
-  for (wchar_t w : text) put16(out, static_cast<char32_t>(w));
+  if constexpr (sizeof(wchar_t) == 2) {
+    // Windows: wide text is UTF-16 already; an unpaired surrogate becomes U+FFFD.
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(text.data()), text.size());
+    for (size_t i = 0; i < units.size();) put16(out, next16(units, i));
+  } else {
+    for (wchar_t w : text) put16(out, static_cast<char32_t>(w));
+  }
   return out;
 }
 
@@ -70,7 +76,14 @@ std::u16string wideToUtf16(const wchar_t* text) {
 std::wstring utf16ToWide(std::u16string_view text) {
   std::wstring out;
   out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) out.push_back(static_cast<wchar_t>(next16(text, i)));
+  if constexpr (sizeof(wchar_t) == 2) {
+    std::u16string checked;
+    checked.reserve(text.size());
+    for (size_t i = 0; i < text.size();) put16(checked, next16(text, i));
+    out.assign(checked.begin(), checked.end());
+  } else {
+    for (size_t i = 0; i < text.size();) out.push_back(static_cast<wchar_t>(next16(text, i)));
+  }
   return out;
 }
 

@@ -1,6 +1,6 @@
-// Conversions between the string forms of the library: UTF-32 wide strings at the exported
-// interface, UTF-16 inside, UTF-8 for paths and QR Code data, and the standard library's
-// one-byte narrowing.
+// Conversions between the string forms of the library: wide strings at the exported interface
+// (UTF-32 on Linux, UTF-16 on Windows), UTF-16 inside, UTF-8 for paths and QR Code data, and the
+// standard library's one-byte narrowing.
 #pragma once
 
 #include <string>
@@ -8,10 +8,11 @@
 
 namespace kova::platform {
 
-// UTF-32 (wchar_t on Linux) to UTF-16. Values that are not Unicode scalar values become U+FFFD.
+// Wide text to UTF-16. Values that are not Unicode scalar values (on Windows: unpaired
+// surrogates) become U+FFFD.
 std::u16string wideToUtf16(const wchar_t* text);
 std::u16string wideToUtf16(std::wstring_view text);
-// UTF-16 to UTF-32, for texts handed back to the host.
+// UTF-16 to wide text, for texts handed back to the host.
 std::wstring utf16ToWide(std::u16string_view text);
 
 // UTF-16 to UTF-8. An unpaired surrogate becomes U+FFFD.

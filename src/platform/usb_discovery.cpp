@@ -26,12 +26,6 @@ std::string readAttribute(const fs::path& path) {
   return text;
 }
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // The number of an "lpN" entry, or -1 for any other name.
 long lpNumber(const std::string& name) {
   if (name.size() < 3 || name.compare(0, 2, "lp") != 0) return -1;
@@ -79,30 +73,6 @@ std::vector<UsbPrinter> findUsbPrinters(const std::string& sysfsRoot, const std:
   std::vector<UsbPrinter> printers;
   for (auto& f : found) printers.push_back(std::move(f.second));
   return printers;
-}
-
-std::string deviceIdField(std::string_view id, std::initializer_list<std::string_view> keys) {
-  for (std::string_view key : keys) {
-    std::string_view rest = id;
-    while (!rest.empty()) {
-      size_t semi = rest.find(';');
-      std::string_view field = rest.substr(0, semi);
-      rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
-      size_t colon = field.find(':');
-      if (colon == std::string_view::npos || trim(field.substr(0, colon)) != key) continue;
-      return std::string(trim(field.substr(colon + 1)));
-    }
-  }
-  return {};
-}
-
-std::string usbPrinterName(const UsbPrinter& printer) {
-  std::string maker = deviceIdField(printer.deviceId, {"MFG", "MANUFACTURER"});
-  std::string model = deviceIdField(printer.deviceId, {"MDL", "MODEL"});
-  std::string name = maker;
-  if (!model.empty()) name += (name.empty() ? "" : " ") + model;
-  if (name.empty()) return printer.node;
-  return name + " (" + printer.node + ")";
 }
 
 }  // namespace kova::platform

@@ -8,6 +8,7 @@
 #include "core/checks.h"
 #include "core/job.h"
 #include "platform/open_failure.h"
+#include "platform/output_file.h"
 #include "platform/unicode.h"
 
 namespace kova::preview {
@@ -19,7 +20,7 @@ std::string utf8(const char16_t* text) {
 }
 
 bool writeWhole(const std::string& path, std::string_view bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::FILE* f = platform::openForWriting(path);
   if (!f) return false;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
@@ -124,8 +125,9 @@ namespace {
 int highestJob(const std::string& folder) {
   int highest = 0;
   std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = e.path().filename().string();
+  for (const auto& e : std::filesystem::directory_iterator(platform::fsPath(folder), ec)) {
+    const std::u8string name8 = e.path().filename().u8string();
+    const std::string name(name8.begin(), name8.end());
     int n = 0;
     char tail = 0;
     if (std::sscanf(name.c_str(), "job-%d.kov%c", &n, &tail) == 2 && tail == 'a' && n > highest)
@@ -171,7 +173,7 @@ int openPreviewPort(const std::string& folder, const Profile& profile,
                     std::unique_ptr<platform::Port>& port) {
   if (folder.empty()) return err::kBadName.code;
   std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) {
+  if (!std::filesystem::is_directory(platform::fsPath(folder), ec)) {
     platform::noteOpenFailure(folder + " is not a folder");
     return err::kCannotOpen.code;
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/output_file.h"
 #include "preview/preview.h"
 
 namespace kova::preview {
@@ -73,7 +74,7 @@ bool writePng(const kova::Picture& picture, int dpi, const std::string& path, st
     if (error) *error = "empty picture";
     return false;
   }
-  FILE* f = std::fopen(path.c_str(), "wb");
+  FILE* f = platform::openForWriting(path);
   if (!f) {
     if (error) *error = "cannot create " + path + ": " + std::strerror(errno);
     return false;

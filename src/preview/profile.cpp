@@ -1,7 +1,6 @@
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
+#include "platform/caller_file.h"
 #include "platform/codepage.h"
 #include "preview/preview.h"
 
@@ -93,14 +92,13 @@ std::optional<Profile> Profile::parse(std::string_view text, std::string* error)
 }
 
 std::optional<Profile> Profile::load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  // Read as every caller's file is: a FIFO or device at the path never holds the call.
+  std::string text;
+  if (platform::readCallerFile(path, text) != platform::FileRefusal::None) {
     if (error) *error = "cannot read " + path;
     return std::nullopt;
   }
-  std::ostringstream s;
-  s << in.rdbuf();
-  return parse(s.str(), error);
+  return parse(text, error);
 }
 
 }  // namespace kova::preview

@@ -220,7 +220,7 @@ std::string jobJson(const JobReport& job, bool pretty) {
   notes(j, "commands", job.commands);
   notes(j, "skipped", job.skipped);
   notes(j, "errors", job.errors);
-  j.field("notes_dropped", job.dropped_notes);
+  j.field("notes_dropped", static_cast<uint64_t>(job.dropped_notes));
   j.close('}');
   return j.out;
 }

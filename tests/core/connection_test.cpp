@@ -142,8 +142,8 @@ TEST(Connection, HostSideSerialSettings) {
 TEST(Connection, ProgressReportsWhileAJobIsWritten) {
   RecordingDriver t;
   std::vector<std::pair<unsigned long long, unsigned long long>> seen;
-  t.d.setProgressHandler([](unsigned long long w, unsigned long long n,
-                            void* u) { static_cast<decltype(seen)*>(u)->emplace_back(w, n); },
+  t.d.setProgressHandler([](unsigned long long w, unsigned long long n, void* u)
+                             KOVA_CALL { static_cast<decltype(seen)*>(u)->emplace_back(w, n); },
                          &seen);
   ASSERT_EQ(core::createPrn(t.d, 0, u"p"), 0);
   ASSERT_EQ(core::setProcessDlg(t.d, 1), 0);

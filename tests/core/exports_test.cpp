@@ -94,7 +94,7 @@ TEST_F(SharedLibrary, LegacyNamesAreTheSameFunctions) {
   // These are all the older names of the export list, and no other.
   std::set<std::pair<std::string, std::string>> listed;
   std::istringstream list(readFile(KOVA_PROJECT_DIR "/src/api/exports.txt"));
-  const std::regex older(R"(^\s*(\w+)\s*=\s*(\w+)\s*(#.*)?$)");
+  const std::regex older(R"(^\s*(\w+)\s*=\s*(\w+)\s*(@\d+)?\s*(#.*)?$)");
   std::smatch match;
   for (std::string line; std::getline(list, line);)
     if (std::regex_match(line, match, older)) listed.emplace(match[1], match[2]);

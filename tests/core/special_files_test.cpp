@@ -22,6 +22,7 @@
 #include "kova/kova.h"
 #include "platform/caller_file.h"
 #include "platform/unicode.h"
+#include "preview/host.h"
 #include "settings/forms.h"
 #include "support/escape.h"
 #include "support/watchdog.h"
@@ -132,6 +133,11 @@ TEST_F(SpecialFiles, EveryReaderRefusesThemAtOnceWithItsFileCode) {
          return fonts::makeSoftFont(d, 10, 20, 1, 123, 1, 1, 203, faceDescription(f), u"A", 1);
        },
        2386},
+      {"K_Set_Preview_Profile",
+       [](Driver& d, const std::u16string& f, const std::string&) {
+         return preview::setPreviewProfile(d, f.c_str());
+       },
+       3091},
   };
   for (const Special& s : specials()) {
     const std::u16string file = platform::utf8ToUtf16(s.file);

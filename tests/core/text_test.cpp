@@ -85,9 +85,16 @@ TEST(Narrowing, StopsBeforeTheFirstCharacterAboveFF) {
 
 TEST(WideStrings, Utf32BecomesUtf16AndBack) {
   EXPECT_EQ(platform::wideToUtf16(L"A\u00C4\U0001F600"), u"A\u00C4\U0001F600");
-  // Values that are no characters become the replacement character.
-  const wchar_t bad[] = {0x41, static_cast<wchar_t>(0x110000), static_cast<wchar_t>(0xD800), 0};
-  EXPECT_EQ(platform::wideToUtf16(bad), u"A\uFFFD\uFFFD");
+  // Values that are no characters become the replacement character: beyond U+10FFFF and lone
+  // surrogates in UTF-32 (Linux), unpaired surrogates in UTF-16 (Windows).
+  if constexpr (sizeof(wchar_t) == 4) {
+    const wchar_t bad[] = {0x41, static_cast<wchar_t>(0x110000), static_cast<wchar_t>(0xD800), 0};
+    EXPECT_EQ(platform::wideToUtf16(bad), u"A\uFFFD\uFFFD");
+  } else {
+    const wchar_t bad[] = {0x41, static_cast<wchar_t>(0xDC00), static_cast<wchar_t>(0xD800), 0x42,
+                           0};
+    EXPECT_EQ(platform::wideToUtf16(bad), u"A\uFFFD\uFFFDB");
+  }
   EXPECT_EQ(platform::wideToUtf16(static_cast<const wchar_t*>(nullptr)), u"");
   EXPECT_EQ(platform::utf16ToWide(u"x\U0001F600"), L"x\U0001F600");
   EXPECT_EQ(platform::utf8ToUtf16("a\xC3\x84\xFF\xE4\xB8"), u"a\u00C4\uFFFD\uFFFD\uFFFD");

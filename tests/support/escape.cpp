@@ -24,7 +24,8 @@ std::string escaped(const std::string& bytes) {
   return out;
 }
 
-void Messages::handler(const wchar_t* text, const wchar_t* caption, int style, void* user) {
+void KOVA_CALL Messages::handler(const wchar_t* text, const wchar_t* caption, int style,
+                                 void* user) {
   static_cast<Messages*>(user)->shown.push_back({text, caption, style});
 }
 

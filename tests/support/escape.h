@@ -26,7 +26,7 @@ struct Messages {
     int style;
   };
   std::vector<Message> shown;
-  static void handler(const wchar_t* text, const wchar_t* caption, int style, void* user);
+  static void KOVA_CALL handler(const wchar_t* text, const wchar_t* caption, int style, void* user);
   void attach(Driver& d) { d.setMessageHandler(&Messages::handler, this); }
 };
 

@@ -1,0 +1,3 @@
+# Cross-builds WINKOVA.dll for Windows x86.
+set(KOVA_MINGW_ARCH i686)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
