@@ -16,18 +16,9 @@ list(PREPEND CMAKE_FIND_ROOT_PATH ${KOVA_WIN_DEPS})
 # zlib (for libpng) from the MinGW package, linked static.
 find_library(KOVA_WIN_ZLIB NAMES libz.a REQUIRED)
 
-# The platform files that are POSIX only; each has its Windows counterpart in src/platform/win.
-set(kova_posix_platform
-    caller_file_posix.cpp codepage_iconv.cpp cups_port.cpp dns_socket.cpp face_finder.cpp
-    fd_io.cpp fd_port.cpp host_context.cpp message_sink.cpp output_file.cpp progress_bar.cpp
-    serial_settings.cpp
-    tcp_port.cpp usb_discovery.cpp user_folder.cpp)
-get_target_property(kova_platform_srcs kova_platform SOURCES)
-foreach(file IN LISTS kova_posix_platform)
-  list(FILTER kova_platform_srcs EXCLUDE REGEX "/src/platform/${file}$")
-endforeach()
+# The Windows half of the platform layer (src/platform/posix holds the other).
 file(GLOB kova_win_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/win/*.cpp)
-set_target_properties(kova_platform PROPERTIES SOURCES "${kova_platform_srcs};${kova_win_srcs}")
+target_sources(kova_platform PRIVATE ${kova_win_srcs})
 
 # Windows 7 and later; wide-character Windows functions; no min and max macros. On the lowest
 # component, so that every component and every program sees them.
