@@ -65,16 +65,27 @@ void appendOptionLines(const Driver& d, std::string& out) {
     if (slot.enabled) out += slot.text;
 }
 
+namespace {
+
+// Where send_buf and set_buf stood before a job was joined, to go back to.
+struct JobMarks {
+  explicit JobMarks(const Driver& d) : send(d.send_buf.mark()), set(d.set_buf.len()) {}
+  int rollBack(Driver& d, int code) const {
+    d.send_buf.rollback(send);
+    d.set_buf.truncate(set);
+    return code;
+  }
+  GrowingBuffer::Mark send;
+  uint32_t set;
+};
+
+}  // namespace
+
 // Joins the label into send_buf behind what is queued there. On a failure send_buf and set_buf
 // hold what they held before.
 int assembleJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
-  const GrowingBuffer::Mark sendBefore = d.send_buf.mark();
-  const uint32_t setBefore = d.set_buf.len();
-  auto rollBack = [&](int code) {
-    d.send_buf.rollback(sendBefore);
-    d.set_buf.truncate(setBefore);
-    return code;
-  };
+  const JobMarks marks(d);
+  auto rollBack = [&](int code) { return marks.rollBack(d, code); };
 
   char dLine[64];
   const size_t dLen = writePrintModeAndDLine(d, plan.dotsA, plan.dotsB, dLine);
@@ -93,23 +104,15 @@ int assembleJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
 }
 
 int assembledJob(Driver& d, const JobPlan& plan, const wchar_t* caption, std::string& job) {
-  const GrowingBuffer::Mark sendBefore = d.send_buf.mark();
-  const uint32_t setBefore = d.set_buf.len();
+  const JobMarks marks(d);
   if (int rc = assembleJob(d, plan, caption)) return rc;
   job.assign(d.send_buf.view());
-  d.send_buf.rollback(sendBefore);
-  d.set_buf.truncate(setBefore);
-  return 0;
+  return marks.rollBack(d, 0);
 }
 
 int writeJob(Driver& d, const JobPlan& plan, const wchar_t* caption) {
-  const GrowingBuffer::Mark sendBefore = d.send_buf.mark();
-  const uint32_t setBefore = d.set_buf.len();
-  auto rollBack = [&](int code) {
-    d.send_buf.rollback(sendBefore);
-    d.set_buf.truncate(setBefore);
-    return code;
-  };
+  const JobMarks marks(d);
+  auto rollBack = [&](int code) { return marks.rollBack(d, code); };
   if (int rc = assembleJob(d, plan, caption)) return rc;
   ++d.job_number;
   if (plan.graphLimit && d.graph_buf.len() > plan.graphLimit) {

@@ -8,6 +8,7 @@
 #include "kova/kova.h"
 #include "support/decoder.h"
 #include "support/files.h"
+#include "support/own_printer.h"
 
 namespace kova::test {
 namespace {
@@ -17,16 +18,6 @@ namespace fs = std::filesystem;
 std::wstring wide(const std::string& s) {
   return std::wstring(s.begin(), s.end());
 }
-
-// A printer object of the test's own, selected for the calling thread.
-struct OwnPrinter {
-  KovaPrinter* p = K_New_Printer();
-  KovaPrinter* before = K_Use_Printer(p);
-  ~OwnPrinter() {
-    K_Use_Printer(before);
-    K_Free_Printer(p);
-  }
-};
 
 bool isPng(const std::string& path) {
   return readFile(path).rfind("\x89PNG\r\n\x1a\n", 0) == 0;

@@ -12,24 +12,17 @@
 #include "elements/text.h"
 #include "kova/kova.h"
 #include "support/escape.h"
+#include "support/own_printer.h"
 #include "support/tcp_sink.h"
 
 namespace kova {
 namespace {
 
+using test::OwnPrinter;
+
 std::wstring lastError() {
   return K_Get_Last_Error();
 }
-
-// Selects a fresh printer for the calling thread and frees it at the end.
-struct OwnPrinter {
-  KovaPrinter* p = K_New_Printer();
-  KovaPrinter* before = K_Use_Printer(p);
-  ~OwnPrinter() {
-    K_Use_Printer(before);
-    K_Free_Printer(p);
-  }
-};
 
 // The bytes of job j of printer n: one text record carrying both numbers.
 std::wstring jobData(int thread, int printer, int job) {
