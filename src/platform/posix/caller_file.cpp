@@ -1,13 +1,13 @@
 // Callers' files on POSIX systems: a non-blocking open checked with stat and fstat, reads
 // with read, and read-only mappings with mmap.
+#include "platform/caller_file.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "platform/caller_file.h"
 
 namespace kova::platform {
 
