@@ -183,7 +183,7 @@ std::optional<StreamParser::Step> StreamParser::wholeLine(int terminator, const 
   // terminator and the CR): it is skipped as soon as it is sure to be too long, whatever the
   // pieces the stream comes in.
   const size_t limit = st_->limits.line_bytes;
-  if (found ? end - pos_ <= limit : avail() <= limit + 2) {
+  if (found ? end - pos_ <= limit : avail() <= limit || avail() - limit <= 2) {
     if (found) return std::nullopt;
     return Step::More;
   }
@@ -744,7 +744,7 @@ void StreamParser::fontGlyph(const uint8_t* p, size_t n, uint64_t here) {
 }
 
 bool StreamParser::keepLine(uint64_t bytes, uint64_t here) {
-  if (!label_.full && label_.bytes + bytes <= st_->limits.label_bytes) {
+  if (!label_.full && bytes <= st_->limits.label_bytes - label_.bytes) {
     label_.bytes += bytes;
     return true;
   }
