@@ -51,21 +51,12 @@ int getGraphic(Driver& d, int x, int y, int module, char format, const char16_t*
   std::string bytes;
   const std::string file = platform::utf16ToUtf8(platform::view16(path));
   const std::wstring shownPath = platform::utf16ToWide(platform::view16(path));
-  switch (platform::readCallerFile(file, bytes)) {
-    case platform::FileRefusal::None:
-      break;
-    case platform::FileRefusal::NoMemory:
+  const platform::FileRefusal refusal = platform::readCallerFile(file, bytes);
+  if (refusal != platform::FileRefusal::None) {
+    d.explain(platform::describeRefusal(file, refusal));
+    if (refusal == platform::FileRefusal::NoMemory)
       return d.fail(err::kGetGraphicMemory, caption::kGetGraphic);
-    case platform::FileRefusal::NotRegular:
-      d.explain("path " + file + " is not a regular file");
-      return d.failWith(err::kGetGraphicOpen, shownPath, caption::kGetGraphic);
-    case platform::FileRefusal::TooLarge:
-      d.explain("path " + file + " is larger than " + std::to_string(KOVA_MAX_FILE_BYTES) +
-                " bytes");
-      return d.failWith(err::kGetGraphicOpen, shownPath, caption::kGetGraphic);
-    default:
-      d.explain("path " + file + " cannot be opened or read");
-      return d.failWith(err::kGetGraphicOpen, shownPath, caption::kGetGraphic);
+    return d.failWith(err::kGetGraphicOpen, shownPath, caption::kGetGraphic);
   }
   const std::string name = fileGraphicName(toAnsi(d, platform::view16(path)));
   if (int rc = Checks(d, caption::kGetGraphic)

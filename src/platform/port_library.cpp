@@ -2,11 +2,11 @@
 #include <limits>
 #include <vector>
 
+#include "codes/codes.h"
 #include "platform/cups_port.h"
 #include "platform/device_ports.h"
 #include "platform/open_failure.h"
 #include "platform/port.h"
-#include "platform/port_errors.h"
 #include "platform/tcp_port.h"
 #include "platform/unicode.h"
 
@@ -19,10 +19,10 @@ namespace {
 // by, changes only with a count.
 int openUsbPrinter(const Discovery& discovery, const std::string& name,
                    std::unique_ptr<Port>& port) {
-  if (name.empty()) return port_err::kBadName;
+  if (name.empty()) return err::kBadName.code;
   int position = 0;
   auto r = std::from_chars(name.data(), name.data() + name.size(), position);
-  if (r.ec != std::errc() || r.ptr != name.data() + name.size()) return port_err::kCannotOpen;
+  if (r.ec != std::errc() || r.ptr != name.data() + name.size()) return err::kCannotOpen.code;
   std::vector<UsbPrinter> fresh;
   if (discovery.usb().empty())
     fresh = findUsbPrinters(discovery.settings.sysfsRoot, discovery.settings.devRoot);
@@ -30,7 +30,7 @@ int openUsbPrinter(const Discovery& discovery, const std::string& name,
   if (position < 1 || static_cast<size_t>(position) > list.size()) {
     noteOpenFailure("no USB printer at position " + name + " (" + std::to_string(list.size()) +
                     " found)");
-    return port_err::kCannotOpen;
+    return err::kCannotOpen.code;
   }
   return openDevicePort(list[static_cast<size_t>(position) - 1].node, port);
 }
@@ -74,7 +74,7 @@ int PortOpener::openExtraKind(int kind, const std::string& name,
   const auto it = extra_.find(kind);
   if (it != extra_.end()) return it->second(name, port);
   noteOpenFailure("no port of kind " + std::to_string(kind));
-  return port_err::kUnknownKind;
+  return err::kUnknownKind.code;
 }
 
 std::shared_ptr<PortOpener> systemPortOpener() {

@@ -10,6 +10,7 @@
 #include "platform/open_failure.h"
 #include "platform/output_file.h"
 #include "platform/unicode.h"
+#include "platform/user_folder.h"
 
 namespace kova::preview {
 
@@ -17,13 +18,6 @@ namespace {
 
 std::string utf8(const char16_t* text) {
   return platform::utf16ToUtf8(platform::view16(text));
-}
-
-bool writeWhole(const std::string& path, std::string_view bytes) {
-  std::FILE* f = platform::openForWriting(path);
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
 }
 
 // Draws the bytes on the printer and writes the pictures and the report. Empty, or what failed.
@@ -45,7 +39,7 @@ std::string drawInto(Printer& printer, std::string_view bytes, const NamePattern
   std::string json = "[";
   for (size_t i = 0; i < r.jobs.size(); ++i) json += (i ? ",\n" : "\n") + jobJson(r.jobs[i], true);
   json += "\n]\n";
-  if (!writeWhole(report, json)) return "cannot write " + report;
+  if (!platform::writeFileAtomically(report, json)) return "cannot write " + report;
   return {};
 }
 
@@ -146,7 +140,7 @@ class PreviewPort : public platform::Port {
     const std::string stem = folder_ + "/job-" + std::to_string(next_++);
     const std::string_view bytes(reinterpret_cast<const char*>(request.bytes), request.count);
     // The job is kept before it is drawn: a job that cannot be kept counts as not written.
-    if (!writeWhole(stem + ".kova", bytes)) return 0;
+    if (!platform::writeFileAtomically(stem + ".kova", bytes)) return 0;
     std::string error;
     const std::optional<NamePattern> names = NamePattern::parse(stem + "-label-%d.png", &error);
     if (names) drawInto(printer_, bytes, *names, stem + ".json");

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "codes/codes.h"
 #include "platform/open_failure.h"
-#include "platform/port_errors.h"
 
 namespace kova::platform {
 
@@ -146,26 +146,26 @@ bool validQueueName(const std::string& name) {
 
 int openSpoolerPort(const std::string& queue, int connectTimeoutMs, std::unique_ptr<Port>& port,
                     const char* library) {
-  if (queue.empty()) return port_err::kBadName;
+  if (queue.empty()) return err::kBadName.code;
   if (!validQueueName(queue)) {
     noteOpenFailure("\"" + queue + "\" is not a queue name");
-    return port_err::kCannotOpen;
+    return err::kCannotOpen.code;
   }
   std::shared_ptr<const Cups> cups = Cups::load(library);
   if (!cups) {
     noteOpenFailure("the print spooler's library libcups.so.2 cannot be loaded");
-    return port_err::kNoSpoolerLibrary;
+    return err::kNoSpoolerLibrary.code;
   }
   {
     Connection c(*cups, connectTimeoutMs);
     if (!c.http) {
       noteOpenFailure("the print spooler does not answer");
-      return port_err::kCannotConnect;
+      return err::kCannotConnect.code;
     }
     cups_dest_t* dest = cups->cupsGetNamedDest(c.http, queue.c_str(), nullptr);
     if (!dest) {
       noteOpenFailure("the print spooler has no queue " + queue);
-      return port_err::kCannotOpen;
+      return err::kCannotOpen.code;
     }
     cups->cupsFreeDests(1, dest);
   }

@@ -4,8 +4,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "codes/codes.h"
 #include "platform/open_failure.h"
-#include "platform/port_errors.h"
 
 namespace kova::platform {
 
@@ -30,13 +30,13 @@ int FdPort::configureSerial(const SerialSettings& settings) {
   if (tcgetattr(fd_, &attrs) != 0 || !buildTermios(settings, attrs) ||
       tcsetattr(fd_, TCSANOW, &attrs) != 0) {
     noteOpenFailure("the line refused its settings: " + systemErrorText(errno));
-    return port_err::kSerialSettings;
+    return err::kSerialSettings.code;
   }
   return 0;
 }
 
 int openFilePort(const std::string& path, std::unique_ptr<Port>& port) {
-  if (path.empty()) return port_err::kBadName;
+  if (path.empty()) return err::kBadName.code;
   // Never blocks: a FIFO or device is written only while a reader holds it open (a FIFO
   // without one gives ENXIO), and writes to it wait through poll.
   int fd = open(path.c_str(),
@@ -46,7 +46,7 @@ int openFilePort(const std::string& path, std::unique_ptr<Port>& port) {
     noteOpenFailure(
         "cannot open " + path + " for writing: " +
         (e == ENXIO ? std::string("a FIFO or device with no reader") : systemErrorText(e)));
-    return port_err::kCannotOpen;
+    return err::kCannotOpen.code;
   }
   port = std::make_unique<FdPort>(fd);
   return 0;
@@ -54,11 +54,11 @@ int openFilePort(const std::string& path, std::unique_ptr<Port>& port) {
 
 int openSerialPort(const std::string& device, const SerialSettings& settings,
                    std::unique_ptr<Port>& port) {
-  if (device.empty()) return port_err::kBadName;
+  if (device.empty()) return err::kBadName.code;
   int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     noteOpenFailure("cannot open the serial line " + device + ": " + systemErrorText(errno));
-    return port_err::kCannotOpen;
+    return err::kCannotOpen.code;
   }
   auto p = std::make_unique<FdPort>(fd);
   if (int rc = p->configureSerial(settings)) return rc;
@@ -67,11 +67,11 @@ int openSerialPort(const std::string& device, const SerialSettings& settings,
 }
 
 int openDevicePort(const std::string& device, std::unique_ptr<Port>& port) {
-  if (device.empty()) return port_err::kBadName;
+  if (device.empty()) return err::kBadName.code;
   int fd = open(device.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     noteOpenFailure("cannot open the device " + device + ": " + systemErrorText(errno));
-    return port_err::kCannotOpen;
+    return err::kCannotOpen.code;
   }
   port = std::make_unique<FdPort>(fd);
   return 0;
@@ -80,13 +80,13 @@ int openDevicePort(const std::string& device, std::unique_ptr<Port>& port) {
 int openDescriptorPort(int fd, std::unique_ptr<Port>& port) {
   if (fd < 0) {
     noteOpenFailure("the descriptor " + std::to_string(fd) + " is not valid");
-    return port_err::kCannotOpen;
+    return err::kCannotOpen.code;
   }
   int dup = fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (dup < 0) {
     noteOpenFailure("the descriptor " + std::to_string(fd) +
                     " cannot be used: " + systemErrorText(errno));
-    return port_err::kCannotOpen;
+    return err::kCannotOpen.code;
   }
   port = std::make_unique<FdPort>(dup);
   return 0;

@@ -11,9 +11,9 @@
 #include <cerrno>
 #include <charconv>
 
+#include "codes/codes.h"
 #include "platform/fd_io.h"
 #include "platform/open_failure.h"
-#include "platform/port_errors.h"
 
 namespace kova::platform {
 
@@ -34,9 +34,9 @@ int connectOnce(const HostPort& where, int timeoutMs, int& fdOut) {
   const std::string target = where.host + ":" + service;
   if (int e = getaddrinfo(where.host.c_str(), service, &hints, &list); e != 0 || !list) {
     noteOpenFailure("the host " + where.host + " cannot be found: " + gai_strerror(e));
-    return port_err::kBadAddress;
+    return err::kBadAddress.code;
   }
-  int rc = port_err::kCannotConnect;
+  int rc = err::kCannotConnect.code;
   std::string why = "no address to connect to";
   for (addrinfo* ai = list; ai; ai = ai->ai_next) {
     int fd = socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
@@ -149,9 +149,9 @@ class TcpPort : public Port {
 }  // namespace
 
 int openTcpPort(const std::string& name, int connectTimeoutMs, std::unique_ptr<Port>& port) {
-  if (name.empty()) return port_err::kBadName;
+  if (name.empty()) return err::kBadName.code;
   HostPort where;
-  if (!parseHostPort(name, where)) return port_err::kBadAddress;
+  if (!parseHostPort(name, where)) return err::kBadAddress.code;
   int fd = -1;
   if (int rc = connectOnce(where, connectTimeoutMs, fd)) return rc;
   port = std::make_unique<TcpPort>(std::move(where), fd);

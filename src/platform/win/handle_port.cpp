@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
+#include "codes/codes.h"
 #include "platform/clock.h"
 #include "platform/device_ports.h"
 #include "platform/open_failure.h"
-#include "platform/port_errors.h"
 #include "platform/win/serial_dcb.h"
 #include "platform/win/wide_path.h"
 
@@ -70,13 +70,13 @@ class HandlePort : public Port {
     if (kind_ != HandleKind::Serial) return 0;
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
-    if (!GetCommState(handle_, &dcb)) return port_err::kSerialSettings;
+    if (!GetCommState(handle_, &dcb)) return err::kSerialSettings.code;
     if (!win::buildDcb(settings, dcb) || !SetCommState(handle_, &dcb))
-      return port_err::kSerialSettings;
+      return err::kSerialSettings.code;
     // Writes wait for the line as long as it takes; the port's own deadline ends them.
     COMMTIMEOUTS times{};
     times.ReadIntervalTimeout = MAXDWORD;
-    if (!SetCommTimeouts(handle_, &times)) return port_err::kSerialSettings;
+    if (!SetCommTimeouts(handle_, &times)) return err::kSerialSettings.code;
     return 0;
   }
 
@@ -138,19 +138,19 @@ class HandlePort : public Port {
 
 int openHandle(const std::string& name, DWORD access, DWORD disposition, DWORD flags,
                HandleKind kind, std::unique_ptr<Port>& port, HandlePort** made = nullptr) {
-  if (name.empty()) return port_err::kBadName;
+  if (name.empty()) return err::kBadName.code;
   std::wstring path = win::widePath(name);
   if (kind != HandleKind::File) path = win::deviceName(path);
   HANDLE h = CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                          disposition, flags, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     noteOpenFailure("cannot open " + name + ": " + win::errorText(GetLastError()));
-    return port_err::kCannotOpen;
+    return err::kCannotOpen.code;
   }
   auto p = std::make_unique<HandlePort>(h, kind);
   if (!p->ready()) {
     noteOpenFailure("cannot write " + name + ": " + win::errorText(GetLastError()));
-    return port_err::kCannotOpen;
+    return err::kCannotOpen.code;
   }
   if (made) *made = p.get();
   port = std::move(p);
@@ -188,11 +188,11 @@ int openDevicePort(const std::string& device, std::unique_ptr<Port>& port) {
 // The host's value is a Windows handle (a file, pipe or device it opened).
 int openDescriptorPort(int fd, std::unique_ptr<Port>& port) {
   HANDLE source = reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
-  if (fd <= 0 || source == INVALID_HANDLE_VALUE) return port_err::kCannotOpen;
+  if (fd <= 0 || source == INVALID_HANDLE_VALUE) return err::kCannotOpen.code;
   HANDLE dup = nullptr;
   if (!DuplicateHandle(GetCurrentProcess(), source, GetCurrentProcess(), &dup, 0, FALSE,
                        DUPLICATE_SAME_ACCESS))
-    return port_err::kCannotOpen;
+    return err::kCannotOpen.code;
   port = std::make_unique<HandlePort>(
       dup, GetFileType(dup) == FILE_TYPE_DISK ? HandleKind::File : HandleKind::Host);
   return 0;

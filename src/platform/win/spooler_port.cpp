@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
+#include "codes/codes.h"
 #include "platform/cups_port.h"
 #include "platform/open_failure.h"
-#include "platform/port_errors.h"
 #include "platform/win/wide_path.h"
 
 namespace kova::platform {
@@ -83,16 +83,16 @@ bool validQueueName(const std::string& name) {
 }
 
 int openSpoolerPort(const std::string& queue, int, std::unique_ptr<Port>& port, const char*) {
-  if (queue.empty()) return port_err::kBadName;
+  if (queue.empty()) return err::kBadName.code;
   if (!validQueueName(queue)) {
     noteOpenFailure("\"" + queue + "\" is not a printer name");
-    return port_err::kCannotOpen;
+    return err::kCannotOpen.code;
   }
   const std::wstring name = win::widePath(queue);
   Printer printer(name);
   if (!printer.get()) {
     noteOpenFailure("the spooler has no printer " + queue + ": " + win::errorText(GetLastError()));
-    return port_err::kCannotOpen;
+    return err::kCannotOpen.code;
   }
   port = std::make_unique<SpoolerPort>(name);
   return 0;

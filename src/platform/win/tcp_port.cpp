@@ -12,9 +12,9 @@
 #include <charconv>
 #include <string>
 
+#include "codes/codes.h"
 #include "platform/clock.h"
 #include "platform/open_failure.h"
-#include "platform/port_errors.h"
 #include "platform/win/wide_path.h"
 
 namespace kova::platform {
@@ -68,7 +68,7 @@ void abortConnection(SOCKET s) {
 }
 
 int connectOnce(const HostPort& where, int timeoutMs, SOCKET& out) {
-  if (!win::startWinsock()) return port_err::kCannotConnect;
+  if (!win::startWinsock()) return err::kCannotConnect.code;
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -79,9 +79,9 @@ int connectOnce(const HostPort& where, int timeoutMs, SOCKET& out) {
   if (const int e = getaddrinfo(where.host.c_str(), service, &hints, &list); e != 0 || !list) {
     noteOpenFailure("the host " + where.host + " cannot be found: " +
                     win::errorText(static_cast<unsigned long>(e ? e : WSAHOST_NOT_FOUND)));
-    return port_err::kBadAddress;
+    return err::kBadAddress.code;
   }
-  int rc = port_err::kCannotConnect;
+  int rc = err::kCannotConnect.code;
   std::string why = "no address";
   for (addrinfo* ai = list; ai; ai = ai->ai_next) {
     SOCKET s = WSASocketW(ai->ai_family, ai->ai_socktype, ai->ai_protocol, nullptr, 0,
@@ -242,9 +242,9 @@ class TcpPort : public Port {
 }  // namespace
 
 int openTcpPort(const std::string& name, int connectTimeoutMs, std::unique_ptr<Port>& port) {
-  if (name.empty()) return port_err::kBadName;
+  if (name.empty()) return err::kBadName.code;
   HostPort where;
-  if (!parseHostPort(name, where)) return port_err::kBadAddress;
+  if (!parseHostPort(name, where)) return err::kBadAddress.code;
   SOCKET s = INVALID_SOCKET;
   if (int rc = connectOnce(where, connectTimeoutMs, s)) return rc;
   port = std::make_unique<TcpPort>(std::move(where), s);
