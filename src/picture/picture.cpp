@@ -84,16 +84,4 @@ MonoImage MonoImage::of(const Picture& picture) {
   return image;
 }
 
-Picture MonoImage::picture() const {
-  Picture out(width, height);
-  const uint8_t tailMask = (width & 7) ? static_cast<uint8_t>(0xFF << (8 - (width & 7))) : 0xFF;
-  for (int y = 0; y < height; ++y) {
-    const uint8_t* src = rows.data() + static_cast<size_t>(height - 1 - y) * stride;
-    uint8_t* dst = out.rowBits(y);
-    for (int i = 0; i < out.stride; ++i) dst[i] = static_cast<uint8_t>(~src[i]);
-    if (out.stride > 0) dst[out.stride - 1] &= tailMask;
-  }
-  return out;
-}
-
 }  // namespace kova

@@ -63,9 +63,8 @@ struct MonoImage {
     const uint8_t b = rows[static_cast<size_t>(height - 1 - y) * stride + (x >> 3)];
     return !((b >> (7 - (x & 7))) & 1);
   }
-  // The image of a picture, and the picture of an image.
+  // The image of a picture.
   static MonoImage of(const Picture& picture);
-  Picture picture() const;
 };
 
 }  // namespace kova
