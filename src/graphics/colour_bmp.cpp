@@ -54,7 +54,7 @@ int On_DrawDIBToPCX(Driver& d, const Dib& dib, int width, int height) {
     img.rows.resize(static_cast<size_t>(img.stride) * h);
     // Palettes, 24 and 32 bits go straight to 1 bit, as the canvas would read them back.
     if (straightToMono(dib)) {
-      monoRows(dib, img);
+      monoRows(dib, img, monoRowParts(dib, graphics::state(d).picture_threads));
       return encodeReadBack(d, img);
     }
     // Other pictures are drawn and read back in bands of rows, so that the canvas stays in the

@@ -52,76 +52,80 @@ inline int clip8(int v) {
 
 }  // namespace
 
-Picture reduced(const KeyPicture& keys, Reduction reduction, int width) {
-  const uint32_t w = keys.width, h = keys.height;
-  Picture out(std::max(width, static_cast<int>(w)), static_cast<int>(h));
-  std::vector<uint8_t> black(w);
+Reducer::Reducer(Reduction reduction, uint32_t width, Picture& out)
+    : reduction_(reduction), width_(width), out_(out), black_(width) {
   switch (reduction) {
+    case Reduction::FloydSteinberg:
+      errors_.assign(size_t{width} + 1, 0);
+      break;
+    case Reduction::Atkinson:
+      errors_.assign(3 * (size_t{width} + 4), 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void Reducer::row(const uint16_t* in) noexcept {
+  const uint32_t w = width_, y = y_++;
+  uint8_t* black = black_.data();
+  switch (reduction_) {
     case Reduction::Threshold:
-      for (uint32_t y = 0; y < h; ++y) {
-        const uint16_t* in = keys.row(y);
-        for (uint32_t x = 0; x < w; ++x) black[x] = in[x] <= kDarkSum;
-        packRow(black.data(), w, out.rowBits(static_cast<int>(y)));
-      }
+      for (uint32_t x = 0; x < w; ++x) black[x] = in[x] <= kDarkSum;
       break;
     case Reduction::FloydSteinberg: {
       // Left to right on every row: 7/16 of the error to the right, 3/16, 5/16 and 1/16 to the
       // three pixels below. errors[x + 1] holds what row y - 1 left for pixel x.
-      std::vector<int> errors(size_t{w} + 1, 0);
-      for (uint32_t y = 0; y < h; ++y) {
-        const uint16_t* in = keys.row(y);
-        int l = 0, l0 = 0, l1 = 0;
-        uint32_t x = 0;
-        for (; x < w; ++x) {
-          l = clip8(in[x] + (l + errors[x + 1]) / 16);
-          const int white = l > kMiddle ? 255 : 0;
-          black[x] = white == 0;
-          const int e = l - white;
-          errors[x] = 3 * e + l0;
-          l0 = 5 * e + l1;
-          l1 = e;
-          l = 7 * e;
-        }
-        errors[x] = l0;
-        packRow(black.data(), w, out.rowBits(static_cast<int>(y)));
+      int* errors = errors_.data();
+      int l = 0, l0 = 0, l1 = 0;
+      uint32_t x = 0;
+      for (; x < w; ++x) {
+        l = clip8(in[x] + (l + errors[x + 1]) / 16);
+        const int white = l > kMiddle ? 255 : 0;
+        black[x] = white == 0;
+        const int e = l - white;
+        errors[x] = 3 * e + l0;
+        l0 = 5 * e + l1;
+        l1 = e;
+        l = 7 * e;
       }
+      errors[x] = l0;
       break;
     }
-    case Reduction::Ordered:
-      for (uint32_t y = 0; y < h; ++y) {
-        const uint16_t* in = keys.row(y);
-        const auto& t = kBayer[y & 7];
-        for (uint32_t x = 0; x < w; ++x) black[x] = in[x] <= t[x & 7];
-        packRow(black.data(), w, out.rowBits(static_cast<int>(y)));
-      }
+    case Reduction::Ordered: {
+      const auto& t = kBayer[y & 7];
+      for (uint32_t x = 0; x < w; ++x) black[x] = in[x] <= t[x & 7];
       break;
+    }
     case Reduction::Atkinson: {
       // Errors for this row and the next two, two columns of margin on either side.
-      std::vector<int> rows[3];
-      for (auto& r : rows) r.assign(size_t{w} + 4, 0);
-      for (uint32_t y = 0; y < h; ++y) {
-        const uint16_t* in = keys.row(y);
-        std::vector<int>& cur = rows[y % 3];
-        std::vector<int>& below = rows[(y + 1) % 3];
-        std::vector<int>& twoBelow = rows[(y + 2) % 3];
-        for (uint32_t x = 0; x < w; ++x) {
-          const int v = in[x] + cur[x + 2];
-          const int white = v > kMiddle ? 255 : 0;
-          black[x] = white == 0;
-          const int e = (v - white) / 8;
-          cur[x + 3] += e;
-          cur[x + 4] += e;
-          below[x + 1] += e;
-          below[x + 2] += e;
-          below[x + 3] += e;
-          twoBelow[x + 2] += e;
-        }
-        packRow(black.data(), w, out.rowBits(static_cast<int>(y)));
-        std::fill(cur.begin(), cur.end(), 0);
+      const size_t span = size_t{w} + 4;
+      int* cur = errors_.data() + (y % 3) * span;
+      int* below = errors_.data() + ((y + 1) % 3) * span;
+      int* twoBelow = errors_.data() + ((y + 2) % 3) * span;
+      for (uint32_t x = 0; x < w; ++x) {
+        const int v = in[x] + cur[x + 2];
+        const int white = v > kMiddle ? 255 : 0;
+        black[x] = white == 0;
+        const int e = (v - white) / 8;
+        cur[x + 3] += e;
+        cur[x + 4] += e;
+        below[x + 1] += e;
+        below[x + 2] += e;
+        below[x + 3] += e;
+        twoBelow[x + 2] += e;
       }
+      std::fill(cur, cur + span, 0);
       break;
     }
   }
+  packRow(black, w, out_.rowBits(static_cast<int>(y)));
+}
+
+Picture reduced(const KeyPicture& keys, Reduction reduction, int width) {
+  Picture out(std::max(width, static_cast<int>(keys.width)), static_cast<int>(keys.height));
+  Reducer reducer(reduction, keys.width, out);
+  for (uint32_t y = 0; y < keys.height; ++y) reducer.row(keys.row(y));
   return out;
 }
 

@@ -3,6 +3,9 @@
 // work on the grey values as they are stored (sRGB), in the integers Pillow uses.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "graphics/picture_scale.h"
 #include "picture/picture.h"
 
@@ -19,6 +22,24 @@ enum class Reduction {
 inline KeyKind keyKindOf(Reduction r) {
   return r == Reduction::Threshold ? KeyKind::Sum : KeyKind::Grey;
 }
+
+// Reduces a picture row by row, top row first, into a picture made for it (as many rows, at
+// least as wide, all white).
+class Reducer {
+ public:
+  // Throws std::bad_alloc when the memory cannot be had.
+  Reducer(Reduction reduction, uint32_t width, Picture& out);
+  // The next row of `width` keys.
+  void row(const uint16_t* keys) noexcept;
+
+ private:
+  Reduction reduction_;
+  uint32_t width_;
+  Picture& out_;
+  uint32_t y_ = 0;
+  std::vector<uint8_t> black_;  // the row's black flags, before they are packed
+  std::vector<int> errors_;     // what the error diffusions carry to the rows below
+};
 
 // The reduced picture, `width` wide (at least the picture's width; the columns past it stay
 // white), 1 bits black.

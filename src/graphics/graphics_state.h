@@ -7,6 +7,7 @@
 
 #include "core/driver.h"
 #include "graphics/canvas.h"
+#include "graphics/workers.h"
 
 namespace kova::graphics {
 
@@ -25,6 +26,11 @@ struct GraphicsState : ComponentState {
   // Largest canvas, in pixels, that a picture may need; larger ones are refused. Tests and
   // the fuzz target lower it.
   uint64_t canvas_pixel_limit = uint64_t{1} << 27;
+  // Pictures of at least this many pixels (as decoded) are decoded beside the caller's thread,
+  // on at most `picture_threads` threads of their own; the pixels of large BMP files are
+  // converted on as many. Tests lower the one and raise the other to reach those paths.
+  uint64_t threaded_pixels = uint64_t{1} << 20;
+  unsigned picture_threads = spareProcessors();
   // True while graph_buf holds a whole picture of the last encoding (not one cut short).
   bool picture_complete = false;
 

@@ -1,7 +1,9 @@
 #include "graphics/image_picture.h"
 
+#include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "codes/codes.h"
@@ -15,10 +17,12 @@
 #include "graphics/exif.h"
 #include "graphics/graphics_state.h"
 #include "graphics/jpeg_reader.h"
+#include "graphics/key_board.h"
 #include "graphics/pcx.h"
 #include "graphics/picture_file.h"
 #include "graphics/picture_scale.h"
 #include "graphics/png_reader.h"
+#include "graphics/workers.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {
@@ -81,27 +85,120 @@ int readFailure(Driver& d, ReadResult r) {
   return d.fail(err::kPictureFormat, caption::kReadImageFile);
 }
 
-// What the readers share: the picture's limits and the size wanted.
+// What the readers share: the bytes, the picture's limits and the size wanted.
 struct Request {
+  const uint8_t* bytes;
+  size_t size;
   ReadLimits limits;
   uint64_t canvasLimit;
+  uint64_t threadedPixels;  // below this many pixels, decoded on the caller's thread
+  unsigned threads;         // the threads a picture may take beside the caller's
   int width, height;
-  KeyKind kind;
+  Reduction reduction;
+  KeyKind kind() const { return keyKindOf(reduction); }
 };
 
-// Reads a picture with a PNG or JPEG reader into keys of the size wanted, turned for showing.
+// Takes the decoded rows, scales them to the picture as stored and, when that is also the
+// picture as shown, reduces each row of it as soon as it is complete.
+class ScaleAndReduce final : public KeySink {
+ public:
+  ScaleAndReduce(uint32_t fromWidth, uint32_t fromHeight, KeyPicture& stored, Reducer* reducer)
+      : scaler_(fromWidth, fromHeight, stored), stored_(stored), reducer_(reducer) {}
+  void row(const uint16_t* keys) noexcept override {
+    scaler_.row(keys);
+    if (!reducer_) return;
+    for (; reduced_ < scaler_.rowsDone(); ++reduced_) reducer_->row(stored_.row(reduced_));
+  }
+
+ private:
+  AreaScaler scaler_;
+  KeyPicture& stored_;
+  Reducer* reducer_;
+  uint32_t reduced_ = 0;
+};
+
+// The decoded rows wait on a board of keys, two bytes a pixel: larger pictures are decoded on
+// the caller's thread, which needs no more than a few rows of them at a time.
+constexpr uint64_t kMostBoardPixels = uint64_t{1} << 25;
+
+// The runs of rows of a picture's decoders. One decoder on a thread of its own while the
+// caller's thread scales and reduces; for a large JPEG picture in one scan, where reading the
+// entropy coded data is most of the work, a second one that reads through the data of the
+// rows above its own (without transforming them) and decodes the last fifth: the picture is
+// then ready about when its data has been read once.
 template <typename Reader>
-ReadResult readScaled(Reader& reader, const Request& q, KeyPicture& out) {
+std::vector<uint32_t> decoderRuns(const Reader& reader, const Request& q) {
+  const uint32_t h = reader.height();
+  const uint64_t pixels = uint64_t{reader.width()} * h;
+  if (pixels < q.threadedPixels || pixels > kMostBoardPixels || q.threads == 0) return {};
+  if constexpr (std::is_same_v<Reader, JpegReader>) {
+    if (q.threads >= 2 && !reader.progressive()) return {h - h / 5, h};
+  }
+  return {h};
+}
+
+// The second decoder of a JPEG picture: the same steps as the first one's, then its run.
+ReadResult decodeRun(const Request& q, const JpegReader& first, KeyBoard& board, size_t run) {
+  JpegReader reader(q.bytes, q.size);
+  if (ReadResult r = reader.readHeader(q.limits); r != ReadResult::Ok) return r;
+  if (ReadResult r = reader.start(q.kind(), first.minWidth(), first.minHeight());
+      r != ReadResult::Ok)
+    return r;
+  if (reader.width() != first.width() || reader.height() != first.height()) return ReadResult::Data;
+  return reader.readRows(board.sink(run), board.first(run), board.end(run));
+}
+
+template <typename Reader>
+ReadResult decodeInto(Reader& reader, const Request& q, KeySink& sink) {
+  const std::vector<uint32_t> ends = decoderRuns(reader, q);
+  if (ends.empty()) return reader.readRows(sink);
+  KeyBoard board(reader.width(), reader.height(), ends);
+  Workers workers;
+  if constexpr (std::is_same_v<Reader, JpegReader>) {
+    workers.start([&] { board.finish(0, reader.readRows(board.sink(0), 0, board.end(0))); });
+    for (size_t run = 1; run < board.runs(); ++run)
+      workers.start([&, run] { board.finish(run, decodeRun(q, reader, board, run)); });
+  } else {
+    workers.start([&] { board.finish(0, reader.readRows(board.sink(0))); });
+  }
+  uint32_t y = 0;
+  for (; y < reader.height(); ++y) {
+    const uint16_t* keys = board.take(y);
+    if (!keys) break;
+    sink.row(keys);
+  }
+  workers.join();
+  if (ReadResult r = board.result(); r != ReadResult::Ok) return r;
+  // A decoder that ended early without saying why: the picture is not whole.
+  return y == reader.height() ? ReadResult::Ok : ReadResult::Data;
+}
+
+// Reads a picture with a PNG or JPEG reader, scales it to the size wanted, turns it for showing
+// and reduces it.
+template <typename Reader>
+ReadResult readReduced(Reader& reader, const Request& q, Picture& out) {
   if (ReadResult r = reader.readHeader(q.limits); r != ReadResult::Ok) return r;
   const PictureHeader& h = reader.header();
   KeyPicture stored;
   if (!storedTarget(h, q.width, q.height, q.canvasLimit, stored.width, stored.height))
     return ReadResult::TooLarge;
-  if (ReadResult r = reader.start(q.kind, stored.width, stored.height); r != ReadResult::Ok)
+  if (ReadResult r = reader.start(q.kind(), stored.width, stored.height); r != ReadResult::Ok)
     return r;
-  AreaScaler scaler(reader.width(), reader.height(), stored);
-  if (ReadResult r = reader.readRows(scaler); r != ReadResult::Ok) return r;
-  out = h.orientation == 1 ? std::move(stored) : oriented(stored, h.orientation);
+  const bool asShown = h.orientation == 1;
+  Picture picture;
+  std::unique_ptr<Reducer> reducer;
+  if (asShown) {
+    picture.reset(static_cast<int>(roundUp8(stored.width)), static_cast<int>(stored.height));
+    reducer = std::make_unique<Reducer>(q.reduction, stored.width, picture);
+  }
+  ScaleAndReduce sink(reader.width(), reader.height(), stored, reducer.get());
+  if (ReadResult r = decodeInto(reader, q, sink); r != ReadResult::Ok) return r;
+  if (asShown) {
+    out = std::move(picture);
+  } else {
+    const KeyPicture shown = oriented(stored, h.orientation);
+    out = reduced(shown, q.reduction, static_cast<int>(roundUp8(shown.width)));
+  }
   return ReadResult::Ok;
 }
 
@@ -121,7 +218,7 @@ int readBmpKeys(Driver& d, const uint8_t* bytes, size_t size, const Request& q, 
   std::vector<uint16_t> keys(h.width);
   for (int y = 0; y < dib.height; ++y) {
     convertRow(dib, y, colours.data(), dib.width);
-    keysOfColours(colours.data(), h.width, q.kind, keys.data());
+    keysOfColours(colours.data(), h.width, q.kind(), keys.data());
     scaler.row(keys.data());
   }
   return 0;
@@ -132,23 +229,32 @@ int readBmpKeys(Driver& d, const uint8_t* bytes, size_t size, const Request& q, 
 int On_DrawImageToPCX(Driver& d, const uint8_t* bytes, size_t size, int width, int height,
                       int dither) {
   if (int rc = ensureContext(d)) return rc;
-  const Reduction reduction = static_cast<Reduction>(dither);
-  const uint64_t limit = graphics::state(d).canvas_pixel_limit;
-  const Request q{{limit, limit * kCanvasPixelBytes}, limit, width, height, keyKindOf(reduction)};
+  const GraphicsState& g = graphics::state(d);
+  const uint64_t limit = g.canvas_pixel_limit;
+  const Request q{bytes,
+                  size,
+                  {limit, limit * kCanvasPixelBytes},
+                  limit,
+                  g.threaded_pixels,
+                  g.picture_threads,
+                  width,
+                  height,
+                  static_cast<Reduction>(dither)};
   try {
-    KeyPicture keys;
+    Picture picture;
     if (isPng(bytes, size)) {
       PngReader reader(bytes, size);
-      if (int rc = readFailure(d, readScaled(reader, q, keys))) return rc;
+      if (int rc = readFailure(d, readReduced(reader, q, picture))) return rc;
     } else if (isJpeg(bytes, size)) {
       JpegReader reader(bytes, size);
-      if (int rc = readFailure(d, readScaled(reader, q, keys))) return rc;
+      if (int rc = readFailure(d, readReduced(reader, q, picture))) return rc;
     } else if (isBmp(bytes, size)) {
+      KeyPicture keys;
       if (int rc = readBmpKeys(d, bytes, size, q, keys)) return rc;
+      picture = reduced(keys, q.reduction, static_cast<int>(roundUp8(keys.width)));
     } else {
       return readFailure(d, ReadResult::Unsupported);
     }
-    const Picture picture = reduced(keys, reduction, static_cast<int>(roundUp8(keys.width)));
     MonoImage img = MonoImage::of(picture);
     return encodeReadBack(d, img);
   } catch (const std::bad_alloc&) {

@@ -74,6 +74,7 @@ enum class Layout { Grey, Rgb, Cmyk };
 struct Rows {
   j_decompress_ptr cinfo;
   Errors* errors;
+  uint32_t first, end;  // the rows wanted
   uint8_t* samples;
   Layout layout;
   bool inverted;
@@ -87,7 +88,9 @@ bool rowsGuarded(const Rows* r) {
   j_decompress_ptr cinfo = r->cinfo;
   jpeg_start_decompress(cinfo);
   const uint32_t width = cinfo->output_width;
-  while (cinfo->output_scanline < cinfo->output_height) {
+  // Rows skipped are entropy decoded only: their data is still read, and checked, in full.
+  if (r->first > 0 && jpeg_skip_scanlines(cinfo, r->first) != r->first) return false;
+  while (cinfo->output_scanline < r->end) {
     JSAMPROW row = r->samples;
     if (jpeg_read_scanlines(cinfo, &row, 1) != 1) return false;
     switch (r->layout) {
@@ -103,7 +106,10 @@ bool rowsGuarded(const Rows* r) {
     }
     r->sink->row(r->keys);
   }
-  jpeg_finish_decompress(cinfo);
+  if (cinfo->output_scanline < cinfo->output_height)
+    jpeg_abort_decompress(cinfo);
+  else
+    jpeg_finish_decompress(cinfo);
   return true;
 }
 
@@ -197,6 +203,8 @@ ReadResult JpegReader::start(KeyKind kind, uint32_t minWidth, uint32_t minHeight
   Decoder& dec = *decoder_;
   jpeg_decompress_struct& cinfo = dec.cinfo;
   kind_ = kind;
+  minWidth_ = minWidth;
+  minHeight_ = minHeight;
   const J_COLOR_SPACE source = cinfo.jpeg_color_space;
   if (source == JCS_CMYK || source == JCS_YCCK) {
     cinfo.out_color_space = JCS_CMYK;
@@ -233,10 +241,20 @@ ReadResult JpegReader::start(KeyKind kind, uint32_t minWidth, uint32_t minHeight
   return ReadResult::Ok;
 }
 
+bool JpegReader::progressive() const {
+  return decoder_->cinfo.progressive_mode != 0;
+}
+
 ReadResult JpegReader::readRows(KeySink& sink) {
+  return readRows(sink, 0, height_);
+}
+
+ReadResult JpegReader::readRows(KeySink& sink, uint32_t first, uint32_t end) {
   Decoder& dec = *decoder_;
   const Rows rows{&dec.cinfo,
                   &dec.errors,
+                  first,
+                  std::min(end, height_),
                   samples_.data(),
                   dec.layout,
                   dec.cinfo.saw_Adobe_marker != 0,

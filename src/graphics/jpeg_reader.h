@@ -31,10 +31,18 @@ class JpegReader {
   // minWidth x minHeight (as stored); width() and height() then give the size of the rows.
   ReadResult start(KeyKind kind, uint32_t minWidth, uint32_t minHeight);
   uint32_t width() const { return width_; }
+  // The size asked of start().
+  uint32_t minWidth() const { return minWidth_; }
+  uint32_t minHeight() const { return minHeight_; }
   uint32_t height() const { return height_; }
   // Decodes the rows into keys for the sink, top row first, and reads to the end of the
   // picture. Any damage the decoder notices, even one it could step over, fails the picture.
   ReadResult readRows(KeySink& sink);
+  // Only the rows first to end - 1: the rows before them are skipped (their data read but not
+  // transformed), and the picture is not read past them.
+  ReadResult readRows(KeySink& sink, uint32_t first, uint32_t end);
+  // True when the picture is stored in several scans (the decoder then keeps it whole).
+  bool progressive() const;
 
   struct Decoder;
 
@@ -44,6 +52,8 @@ class JpegReader {
   KeyKind kind_ = KeyKind::Sum;
   uint32_t width_ = 0;
   uint32_t height_ = 0;
+  uint32_t minWidth_ = 0;
+  uint32_t minHeight_ = 0;
   std::vector<uint8_t> samples_;
   std::vector<uint16_t> keys_;
 };

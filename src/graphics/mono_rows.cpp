@@ -1,7 +1,10 @@
 #include "graphics/mono_rows.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "graphics/workers.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -17,6 +20,10 @@ namespace kova::graphics {
 namespace {
 
 constexpr int kDarkSum = 382;
+// The rows of a picture are spread over threads in runs of at least this many bytes, in at
+// most this many runs.
+constexpr uint64_t kBytesPerPart = 4u << 20;
+constexpr uint64_t kMaxParts = 8;
 
 // Pixels from x (a multiple of 8) to n one at a time, `bytes` bytes each (blue, green, red
 // first); the bits past n white.
@@ -179,7 +186,14 @@ bool straightToMono(const Dib& dib) {
   }
 }
 
-void monoRows(const Dib& dib, MonoImage& img) {
+unsigned monoRowParts(const Dib& dib, unsigned threads) {
+  if (dib.bitCount != 24 && dib.bitCount != 32) return 1;
+  const uint64_t bytes = uint64_t{dib.stride} * static_cast<uint64_t>(dib.height);
+  return static_cast<unsigned>(std::max<uint64_t>(
+      1, std::min<uint64_t>({uint64_t{threads} + 1, bytes / kBytesPerPart, kMaxParts})));
+}
+
+void monoRows(const Dib& dib, MonoImage& img, unsigned parts) {
   const int n = dib.width;
   auto outRow = [&](int y) {
     return img.rows.data() + static_cast<size_t>(img.height - 1 - y) * img.stride;
@@ -188,7 +202,9 @@ void monoRows(const Dib& dib, MonoImage& img) {
     const bool wide = wideMonoRows();
     using Fn = void (*)(const uint8_t*, int, uint8_t*);
     const Fn fn = dib.bitCount == 24 ? (wide ? mono24Wide : mono24) : (wide ? mono32Wide : mono32);
-    for (int y = 0; y < dib.height; ++y) fn(dib.row(y), n, outRow(y));
+    spreadRows(dib.height, parts, [&](int first, int end) {
+      for (int y = first; y < end; ++y) fn(dib.row(y), n, outRow(y));
+    });
     return;
   }
   // Palettes: whether each index is white, then the indices looked up; an index past the

@@ -29,7 +29,14 @@ bool straightToMono(const Dib& dib);
 // The picture into the 1-bit image (as wide as the picture raised to a multiple of 8, its rows
 // as many as the picture's, bottom row first): a 1 bit white, the columns past the picture
 // white. The fill bytes of the rows are left as they are.
-void monoRows(const Dib& dib, MonoImage& img);
+// The rows are converted in `parts` runs, each on a thread of its own but the last.
+void monoRows(const Dib& dib, MonoImage& img, unsigned parts = 1);
+
+// The runs monoRows should take for the picture, with at most `threads` threads beside the
+// caller's: large pictures of 24 and 32 bits are converted on several processors, since the
+// work is reading the pixels and one processor reads memory at a fraction of what the machine
+// can.
+unsigned monoRowParts(const Dib& dib, unsigned threads);
 
 // The rows of one kind of pixel: n pixels at src to (n + 7) / 8 bytes at out, the bits past n
 // white. The portable kinds and, where the processor has AVX2, the wide ones write the same.

@@ -16,7 +16,7 @@ bool PictureFile::open(const std::string& path) {
   platform::CallerFile file;
   if (file.open(path) != platform::FileRefusal::None) return false;
   size_ = static_cast<size_t>(file.size());
-  if (size_ > kReadUpTo) return mapped_.map(file, true) == platform::FileRefusal::None;
+  if (size_ > kReadUpTo) return mapped_.map(file) == platform::FileRefusal::None;
   try {
     copy_.resize(size_);
   } catch (const std::bad_alloc&) {

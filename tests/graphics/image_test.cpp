@@ -4,6 +4,7 @@
 // scaling, damaged and absurd files refused with their codes, and whole jobs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -82,11 +83,28 @@ struct Pictures : LabelJob {
     }                                                            \
   } while (false)
 
+// Pictures decoded on the caller's thread, and on threads beside it: then every picture,
+// whatever its size, and a JPEG picture in one scan by two decoders, the second one skipping
+// to the last fifth of the rows.
+struct Decoding : Pictures, ::testing::WithParamInterface<bool> {
+  void SetUp() override {
+    Pictures::SetUp();
+    graphics::GraphicsState& g = graphics::state(d);
+    g.threaded_pixels = GetParam() ? 0 : UINT64_MAX;
+    g.picture_threads = 2;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Threads, Decoding, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "OnThreads" : "OnTheCallersThread";
+                         });
+
 // Grey of 1 to 16 bits, grey and alpha, colour of 8 and 16 bits with and without alpha, a
 // transparent colour, palettes of 1 to 8 bits with transparent entries, interlaced rows, and
 // Pillow's own files: each gives, by the threshold, the picture that the BMP reader gives for
 // the same picture composed over white (written by Pillow), pixel for pixel.
-TEST_F(Pictures, ThresholdOfEveryPngEqualsThatOfItsBmpTwin) {
+TEST_P(Decoding, ThresholdOfEveryPngEqualsThatOfItsBmpTwin) {
   KOVA_REQUIRE_PIL();
   const auto names = words(runPictures("png-cases " + dir.path.string()));
   ASSERT_GE(names.size(), 20u);
@@ -104,7 +122,7 @@ std::vector<std::string> expectedRows(const TempDir& dir, const std::string& nam
   return padded(words(readFile(dir.file(name + ".txt"))));
 }
 
-TEST_F(Pictures, JpegFilesGiveThePictureOfPillowsDecoding) {
+TEST_P(Decoding, JpegFilesGiveThePictureOfPillowsDecoding) {
   KOVA_REQUIRE_PIL();
   const auto names = words(runPictures("jpeg-cases " + dir.path.string()));
   ASSERT_EQ(names.size(), 5u);
@@ -114,7 +132,7 @@ TEST_F(Pictures, JpegFilesGiveThePictureOfPillowsDecoding) {
   }
 }
 
-TEST_F(Pictures, OrientationTagsTurnThePictureAsExifTransposeDoes) {
+TEST_P(Decoding, OrientationTagsTurnThePictureAsExifTransposeDoes) {
   KOVA_REQUIRE_PIL();
   const auto names = words(runPictures("orient " + dir.path.string()));
   ASSERT_EQ(names.size(), 9u);
@@ -125,7 +143,7 @@ TEST_F(Pictures, OrientationTagsTurnThePictureAsExifTransposeDoes) {
   }
 }
 
-TEST_F(Pictures, FloydSteinbergAtItsOwnSizeEqualsPillows) {
+TEST_P(Decoding, FloydSteinbergAtItsOwnSizeEqualsPillows) {
   KOVA_REQUIRE_PIL();
   const auto names = words(runPictures("dither " + dir.path.string()));
   ASSERT_EQ(names.size(), 2u);
@@ -146,7 +164,7 @@ namespace {
 // own size and scaled down and up. Atkinson's dither drops a quarter of every error by design,
 // which darkens dark tones and lightens light ones by up to an eighth of white: it is held to
 // its definition instead (below).
-TEST_F(Pictures, DithersKeepTheGreyOfEveryBlock) {
+TEST_P(Decoding, DithersKeepTheGreyOfEveryBlock) {
   KOVA_REQUIRE_PIL();
   ASSERT_EQ(words(runPictures("dither " + dir.path.string())).size(), 2u);
   struct Case {
@@ -275,7 +293,7 @@ TEST_F(Pictures, ScaledToTheSizeWantedInProportion) {
   EXPECT_EQ(copyRows(), std::vector<std::string>{"##......"});
 }
 
-TEST_F(Pictures, DamagedAndAbsurdPngFilesGiveTheirCodesAndAppendNothing) {
+TEST_P(Decoding, DamagedAndAbsurdPngFilesGiveTheirCodesAndAppendNothing) {
   const std::string good = pngFile(8, 2, 8, 0, kTwoRows);
   const size_t idat = good.find("IDAT") - 4;
   const size_t iend = good.find("IEND") - 4;
@@ -314,7 +332,7 @@ TEST_F(Pictures, DamagedAndAbsurdPngFilesGiveTheirCodesAndAppendNothing) {
   expectNothingAppended();
 }
 
-TEST_F(Pictures, DamagedAndAbsurdJpegFilesGiveTheirCodesAndAppendNothing) {
+TEST_P(Decoding, DamagedAndAbsurdJpegFilesGiveTheirCodesAndAppendNothing) {
   KOVA_REQUIRE_PIL();
   ASSERT_EQ(words(runPictures("jpeg-cases " + dir.path.string())).size(), 5u);
   const std::string good = readFile(dir.file("colour.jpg"));

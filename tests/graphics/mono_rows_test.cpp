@@ -1,10 +1,12 @@
 // Pictures straight to 1-bit rows: the same bits as drawing them on a canvas and reading it
 // back, for every kind of pixel that goes straight, every width up to 300, both row kinds (the
-// portable one and, where the processor has it, the wide one), and sums of colour around 382.
+// portable one and, where the processor has it, the wide one), sums of colour around 382, and
+// large pictures split into runs of rows on threads.
 #include "graphics/mono_rows.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -98,6 +100,40 @@ TEST(MonoRows, PalettesGiveTheCanvasBits) {
       std::fill(got.rows.begin(), got.rows.end(), 0);
       graphics::monoRows(dib, got);
       ASSERT_EQ(got.rows, expected.rows) << bits << " bits, width " << width;
+    }
+  }
+}
+
+// Large pictures are converted in runs of rows on threads: every split gives the canvas's
+// picture, rows stored either way up.
+TEST(MonoRows, RunsOfRowsOnThreadsGiveTheCanvasPicture) {
+  std::mt19937 rng(3);
+  for (int bits : {24, 32}) {
+    for (bool topDown : {false, true}) {
+      const int width = 77, height = 41;
+      const uint32_t stride = (static_cast<uint32_t>(width) * bits / 8 + 3) & ~3u;
+      std::vector<uint8_t> rows(size_t{stride} * height);
+      for (size_t i = 0; i < rows.size(); ++i) rows[i] = channel(rng, static_cast<int>(i));
+      Dib dib;
+      dib.width = width;
+      dib.height = height;
+      dib.bitCount = bits;
+      dib.topDown = topDown;
+      dib.masks[0] = 0xFF0000;
+      dib.masks[1] = 0xFF00;
+      dib.masks[2] = 0xFF;
+      dib.rows = rows.data();
+      dib.stride = stride;
+      graphics::Canvas c(graphics::Context{}, (width + 7) & ~7, height);
+      c.fill(graphics::kWhite);
+      c.setDIBits(dib);
+      const MonoImage expected = c.readBack();
+      for (unsigned parts : {1u, 2u, 3u, 8u, 41u, 60u}) {
+        MonoImage got = expected;
+        std::fill(got.rows.begin(), got.rows.end(), 0);
+        graphics::monoRows(dib, got, parts);
+        ASSERT_EQ(got.rows, expected.rows) << bits << " bits, " << parts << " runs";
+      }
     }
   }
 }

@@ -1,0 +1,28 @@
+#include "graphics/workers.h"
+
+#include <new>
+#include <system_error>
+
+namespace kova::graphics {
+
+unsigned spareProcessors() {
+  const unsigned n = std::thread::hardware_concurrency();
+  return n > 1 ? n - 1 : 0;
+}
+
+void Workers::start(std::function<void()> task) {
+  try {
+    threads_.emplace_back(task);
+    return;
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  task();
+}
+
+void Workers::join() {
+  for (std::thread& t : threads_) t.join();
+  threads_.clear();
+}
+
+}  // namespace kova::graphics
