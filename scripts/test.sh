@@ -25,7 +25,7 @@ cmake --build build/tsan -j "$jobs" --target test_printers test_graphics
 TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/test_printers
 # Pictures decoded and converted on threads beside the caller's.
 TSAN_OPTIONS=halt_on_error=1 KOVA_TEST_DATA="$PWD/tests/data" \
-  ./build/tsan/tests/test_graphics --gtest_filter='*Decoding*OnThreads:MonoRows.*'
+  ./build/tsan/tests/test_graphics --gtest_filter='*OnThreads:MonoRows.*:PictureJobs.*'
 
 echo "== release build with clang (benchmarks built, not run)"
 CXX=clang++ CC=clang cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DKOVA_BENCH=ON >/dev/null

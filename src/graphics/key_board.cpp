@@ -35,15 +35,21 @@ void KeyBoard::Run::row(const uint16_t* keys) noexcept {
   std::copy_n(keys, board->width_, board->keys_.data() + size_t{first + written} * board->width_);
   ++written;
   state.store(written, std::memory_order_release);
-  // A waiting reader is woken for every few rows: a wake-up is a system call.
-  if (written % kRowsPerWake == 0) state.notify_one();
+  // A sleeping reader is woken for every few rows: a wake-up is a system call.
+  if (written % kRowsPerWake == 0) board->wake();
+}
+
+void KeyBoard::wake() {
+  // Taken, so that a reader that found nothing new is asleep before it is woken.
+  { std::lock_guard<std::mutex> lock(mutex_); }
+  woken_.notify_all();
 }
 
 void KeyBoard::finish(size_t run, ReadResult result) {
   Run& r = runs_[run];
   r.result = result;
   r.state.store(r.written | kFinished, std::memory_order_release);
-  r.state.notify_one();
+  wake();
 }
 
 const uint16_t* KeyBoard::take(uint32_t y) {
@@ -57,10 +63,12 @@ const uint16_t* KeyBoard::take(uint32_t y) {
     const uint32_t s = r.state.load(std::memory_order_acquire);
     if (y - r.first < (s & ~kFinished)) return keys_.data() + size_t{y} * width_;
     if (s & kFinished) return nullptr;
-    if (looks < kLooksBeforeSleep)
+    if (looks < kLooksBeforeSleep) {
       pause();
-    else
-      r.state.wait(s, std::memory_order_acquire);
+      continue;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    woken_.wait(lock, [&] { return r.state.load(std::memory_order_acquire) != s; });
   }
 }
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "graphics/picture_keys.h"
@@ -43,8 +45,13 @@ class KeyBoard {
     void row(const uint16_t* keys) noexcept override;
   };
 
+  void wake();
+
   uint32_t width_;
   std::vector<uint16_t> keys_;
+  // Where the caller sleeps when no row has come for a while.
+  std::mutex mutex_;
+  std::condition_variable woken_;
   std::vector<Run> runs_;
   size_t taking_ = 0;  // the run the caller takes rows from
 };

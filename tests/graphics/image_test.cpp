@@ -18,6 +18,7 @@
 #include "support/files.h"
 #include "support/label_job.h"
 #include "support/pictures.h"
+#include "support/png_bytes.h"
 
 namespace kova::test {
 namespace {
@@ -196,75 +197,6 @@ TEST_F(Pictures, AtkinsonSpreadsEighthsToItsSixNeighbours) {
     ASSERT_EQ(image(source, 0, 0, 3), 0) << name;
     EXPECT_EQ(copyRows(), words(runPictures("atkinson " + source))) << name;
   }
-}
-
-// PNG files made here, so that every field can be set: chunks with their CRC, and the image
-// data as stored (uncompressed) deflate blocks.
-uint32_t crc32Of(const std::string& bytes) {
-  uint32_t c = 0xFFFFFFFF;
-  for (unsigned char b : bytes) {
-    c ^= b;
-    for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
-  }
-  return ~c;
-}
-
-std::string be32(uint32_t v) {
-  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
-          static_cast<char>(v)};
-}
-
-std::string pngChunk(const std::string& kind, const std::string& data) {
-  return be32(static_cast<uint32_t>(data.size())) + kind + data + be32(crc32Of(kind + data));
-}
-
-std::string zlibStored(const std::string& raw) {
-  std::string out = "\x78\x01";
-  out += '\x01';  // the last block, stored
-  const auto n = static_cast<uint16_t>(raw.size());
-  out += {static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(~n),
-          static_cast<char>(~n >> 8)};
-  out += raw;
-  uint32_t a = 1, b = 0;
-  for (unsigned char c : raw) {
-    a = (a + c) % 65521;
-    b = (b + a) % 65521;
-  }
-  return out + be32(b << 16 | a);
-}
-
-const std::string kPngSignature = "\x89PNG\r\n\x1A\n";
-
-std::string pngFile(uint32_t w, uint32_t h, int depth, int type, const std::string& raw) {
-  const std::string ihdr =
-      be32(w) + be32(h) + static_cast<char>(depth) + static_cast<char>(type) + std::string(3, '\0');
-  return kPngSignature + pngChunk("IHDR", ihdr) + pngChunk("IDAT", zlibStored(raw)) +
-         pngChunk("IEND", "");
-}
-
-// 8 x 2 grey pixels, each row with its filter byte 0: four black and four white, then eight
-// black.
-const std::string kTwoRows = std::string("\0\0\0\0\0\xFF\xFF\xFF\xFF", 9) + std::string(9, '\0');
-
-// The picture of the encoder's worked example, read from a PNG file, downloaded as LOGO into
-// module A and placed at x 50, y 100: the whole job.
-TEST_F(Pictures, WholeJobOfASmallPng) {
-  const std::string png = pngFile(8, 2, 8, 0, kTwoRows);
-  ASSERT_EQ(graphics::getGraphicImageMem(d, 50, 100, 1, 'B', "LOGO",
-                                         reinterpret_cast<const uint8_t*>(png.data()), png.size(),
-                                         0, 0, 0),
-            0);
-  const std::string pcx = std::string("\x0A\x05\x01\x01\0\0\0\0\x07\0\x01\0\x03\0\x03\0", 16) +
-                          std::string(48, '\0') + std::string("\0\x01\x04\0\x01\0", 6) +
-                          std::string(58, '\0') + "\x0F\xC3\xFF" + std::string("\0\xC3\xFF", 3);
-  EXPECT_EQ(printed(), escaped("\x02Q\r\n"
-                               "\x02xAGLOGO\r\n"
-                               "\x02IAPLOGO\r" +
-                               pcx +
-                               "\x02L\r\n"
-                               "D11\r\n"
-                               "1Y1100001000050LOGO\r\n"
-                               "^01\r\nQ0001\r\nE\r\n"));
 }
 
 TEST_F(Pictures, ScaledToTheSizeWantedInProportion) {
