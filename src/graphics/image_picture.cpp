@@ -19,6 +19,8 @@
 #include "graphics/picture_file.h"
 #include "graphics/picture_scale.h"
 #include "graphics/png_reader.h"
+#include "platform/jpeg_library.h"
+#include "platform/png_library.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {
@@ -138,10 +140,14 @@ int On_DrawImageToPCX(Driver& d, const uint8_t* bytes, size_t size, int width, i
   try {
     KeyPicture keys;
     if (isPng(bytes, size)) {
-      PngReader reader(bytes, size);
+      const platform::Png* png = d.libraries.get<platform::Png>();
+      if (!png) return d.failNoLibrary(platform::Png::kName, caption::kReadImageFile);
+      PngReader reader(*png, bytes, size);
       if (int rc = readFailure(d, readScaled(reader, q, keys))) return rc;
     } else if (isJpeg(bytes, size)) {
-      JpegReader reader(bytes, size);
+      const platform::Jpeg* jpeg = d.libraries.get<platform::Jpeg>();
+      if (!jpeg) return d.failNoLibrary(platform::Jpeg::kName, caption::kReadImageFile);
+      JpegReader reader(*jpeg, bytes, size);
       if (int rc = readFailure(d, readScaled(reader, q, keys))) return rc;
     } else if (isBmp(bytes, size)) {
       if (int rc = readBmpKeys(d, bytes, size, q, keys)) return rc;
