@@ -102,8 +102,8 @@ class Libraries {
     return it == instead_.end() ? libraryFunctions<Table>()
                                 : loadLibraryFunctions<Table>(it->second);
   }
-  // From now on the library `library` (by its own name) is loaded under `name`; a name that
-  // does not exist makes it one that cannot be loaded (for tests).
+  // From now on the library `library` (by its own name) is loaded under `name`: for tests,
+  // where a name that does not exist makes it one that cannot be loaded.
   void loadInstead(const std::string& library, std::string name) {
     instead_[library] = std::move(name);
   }

@@ -56,7 +56,8 @@ struct Png {
 };
 
 // The table for libpng's callbacks, which libpng gives nothing of ours that they could reach
-// without calling it: the process's own, the one that made the struct they are called for.
+// without calling it: the process's own, which made the struct they are called for (a driver
+// loads libpng under another name only in tests, where that name cannot be loaded).
 inline const Png& pngOfCallbacks() {
   return *libraryFunctions<Png>();
 }
