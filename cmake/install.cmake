@@ -98,6 +98,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libwinkova${kova_soversion})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+# FreeType, fontconfig, zint, libpng and libjpeg are loaded when first used, not linked, so
+# dpkg-shlibdeps does not see them: they are named here (at the versions it gave for them).
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS
+    "libfontconfig1 (>= 2.12.6), libfreetype6 (>= 2.2.1), libjpeg62-turbo (>= 1.3.1), libpng16-16 (>= 1.6.2-1), libzint2.11 (>= 2.7.0)")
 # The spooler port loads libcups when it is first opened: hosts without it print everywhere else.
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "libcups2")
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION

@@ -18,6 +18,10 @@
  *   3080  the printer is not opened (before the first open, or after K_ClosePrn)
  *   3081  the line or record does not fit the room left in its buffer (nothing is written)
  *   3070  no memory could be had for a growing buffer
+ * Functions that draw rendered text, pictures of PNG or JPEG files or 2-D symbols as pictures,
+ * and the preview, return 3085 when a library they need (FreeType, fontconfig, zint, libpng,
+ * libjpeg: loaded at their first use) cannot be loaded; K_Get_Last_Error names it. Nothing is
+ * added to the job then.
  * With K_Set_DebugDialog(1) every refusal is also given to the message handler (or written to
  * standard error as "caption: text" when none is installed).
  *
@@ -105,6 +109,7 @@ extern "C" {
 #define KOVA_E_CODE_PAGE 3082
 #define KOVA_E_PICTURE_FORMAT 3083
 #define KOVA_E_TIMEOUT 3084
+#define KOVA_E_NO_LIBRARY 3085
 #define KOVA_E_PREVIEW_NOT_WRITTEN 3090
 #define KOVA_E_PROFILE_NOT_VALID 3091
 /* Discovery: silent codes, never shown */

@@ -17,6 +17,7 @@ from winkova import (
     FileError,
     FormatError,
     KovaError,
+    MissingDependencyError,
     NotOpenedError,
     PortError,
     Printer,
@@ -83,6 +84,11 @@ def test_refusals(tmp_path, refuse, kind, code, name, words):
         # Nothing of the refused call was queued.
         printer.print()
     assert path.read_bytes() == label(b"")
+
+
+def test_a_library_that_cannot_be_loaded_has_its_own_class():
+    assert winkova.error_class(3085) is MissingDependencyError
+    assert issubclass(MissingDependencyError, OSError)
 
 
 def test_refusals_of_opening(tmp_path):

@@ -22,6 +22,7 @@ __all__ = [
     "RenderError",
     "DiscoveryError",
     "PreviewError",
+    "MissingDependencyError",
     "error_class",
 ]
 
@@ -98,6 +99,11 @@ class PreviewError(KovaError):
     """The preview could not be written, or the printer profile is not valid."""
 
 
+class MissingDependencyError(KovaError, OSError):
+    """A library the function needs (FreeType, fontconfig, zint, libpng or libjpeg) cannot be
+    loaded (3085); the detail names it."""
+
+
 def _codes(*spans: int | tuple[int, int]) -> set[int]:
     out: set[int] = set()
     for span in spans:
@@ -120,6 +126,7 @@ for _cls, _set in (
     (RenderError, _codes(3000, 3002, 3031, 3032, 2386)),
     (DiscoveryError, _codes((4001, 4004))),
     (PreviewError, _codes(3090, 3091)),
+    (MissingDependencyError, _codes(3085)),
 ):
     for _code in _set:
         _CLASSES[_code] = _cls

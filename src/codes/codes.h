@@ -56,6 +56,9 @@ inline constexpr CodeInfo kCodes[] = {
     {3082, "CODE_PAGE", L"The code page is not supported.", nullptr},
     {3083, "PICTURE_FORMAT", L"The picture format is not supported.", nullptr},
     {3084, "TIMEOUT", L"The timeout is out of range.", nullptr},
+    {3085, "NO_LIBRARY", L"A library cannot be loaded.",
+     L"A library that the function needs (FreeType, fontconfig, zint, libpng or libjpeg) cannot "
+     L"be loaded; the last error names it."},
     {3090, "PREVIEW_NOT_WRITTEN", L"The preview could not be written.", nullptr},
     {3091, "PROFILE_NOT_VALID", L"The printer profile is not valid.", nullptr},
     // Discovery: silent codes, never shown
@@ -259,6 +262,8 @@ inline constexpr Failure kCodePage = failure(3082);
 // PNG and JPEG pictures: a file of neither kind (nor BMP), or a kind of them that cannot be drawn.
 inline constexpr Failure kPictureFormat = failure(3083);
 inline constexpr Failure kTimeout = failure(3084);
+// A library of the system that the function needs cannot be loaded (explained with its name).
+inline constexpr Failure kNoLibrary = failure(3085);
 // The label preview.
 inline constexpr Failure kPreviewNotWritten = failure(3090);
 inline constexpr Failure kProfileNotValid = failure(3091);

@@ -55,6 +55,11 @@ int Driver::failWith(const Failure& failure, std::wstring_view argument, const w
   return fail(shown, caption, style);
 }
 
+int Driver::failNoLibrary(const char* library, const wchar_t* caption) {
+  explain(platform::cannotLoad(library));
+  return fail(err::kNoLibrary, caption);
+}
+
 void Driver::setMessageHandler(KovaMessageHandler handler, void* user) {
   message_handler_ = handler;
   message_user_ = handler ? user : nullptr;

@@ -12,6 +12,7 @@
 #include "core/component.h"
 #include "kova/kova.h"
 #include "platform/codepage.h"
+#include "platform/library_functions.h"
 #include "platform/port.h"
 
 namespace kova {
@@ -83,6 +84,8 @@ class Driver {
   // ---- platform
   platform::PortLibrary ports;
   platform::CodePageConverter codepage;
+  // The outside libraries that drawing text, symbols and pictures needs, loaded at first use.
+  platform::Libraries libraries;
   // The UTF-8 text of the last UTF8Convert, valid until the next call.
   std::string utf8_scratch;
   // The version text of K_Get_DLL_Version, valid for the life of the driver.
@@ -105,6 +108,8 @@ class Driver {
   // The same for a message with a "%s", shown with the argument in its place.
   int failWith(const Failure& failure, std::wstring_view argument, const wchar_t* caption,
                MessageStyle style = MessageStyle::Exclamation);
+  // Reports that a library the function needs cannot be loaded (3085, naming it).
+  int failNoLibrary(const char* library, const wchar_t* caption);
   // Says what the refusal that follows is about (taken by the next fail).
   void explain(std::string detail) { pending_detail_ = std::move(detail); }
   const LastError& lastError() const { return last_error_; }

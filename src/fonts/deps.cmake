@@ -1,4 +1,4 @@
-# The rendered text needs FreeType (rasterising); the face finder of the platform finds faces.
+# The rendered text needs FreeType (rasterising), loaded when first used: its headers only.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(KOVA_FONT_LIBS REQUIRED IMPORTED_TARGET freetype2)
-target_link_libraries(kova_fonts PUBLIC PkgConfig::KOVA_FONT_LIBS)
+pkg_check_modules(KOVA_FONT_LIBS REQUIRED freetype2)
+target_include_directories(kova_fonts PUBLIC ${KOVA_FONT_LIBS_INCLUDE_DIRS})

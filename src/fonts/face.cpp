@@ -1,10 +1,5 @@
 #include "fonts/face.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SYNTHESIS_H
-#include FT_TRUETYPE_TABLES_H
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -13,11 +8,14 @@
 
 #include "platform/caller_file.h"
 #include "platform/face_finder.h"
+#include "platform/freetype_library.h"
 #include "platform/unicode.h"
 
 namespace kova::fonts {
 
 namespace {
+
+using platform::FreeType;
 
 constexpr int kDefaultCharHeight = 16;
 
@@ -29,7 +27,7 @@ void closeMappedStream(FT_Stream stream) {
 
 // Opens a face of a font file read the library's way: never blocking, a regular file only,
 // within the size limit.
-FT_Face openFaceFile(FT_Library library, const std::string& file, int index) {
+FT_Face openFaceFile(const FreeType& ft, FT_Library library, const std::string& file, int index) {
   auto mapped = std::make_unique<platform::MappedCallerFile>();
   if (mapped->open(file) != platform::FileRefusal::None || mapped->size() == 0) return nullptr;
   auto* stream = new FT_StreamRec{};
@@ -42,43 +40,59 @@ FT_Face openFaceFile(FT_Library library, const std::string& file, int index) {
   args.stream = stream;
   // FreeType closes the stream when the face goes, or at once when no face can be opened.
   FT_Face face = nullptr;
-  return FT_Open_Face(library, &args, index, &face) == 0 ? face : nullptr;
+  return ft.FT_Open_Face(library, &args, index, &face) == 0 ? face : nullptr;
 }
 
+// Opens a face with the state's FreeType (loaded by findFace).
 FT_Face openFace(FontsState& state, const FaceLocation& where) {
   if (where.file.empty()) return nullptr;
   auto key = std::make_pair(where.file, where.index);
   if (auto it = state.faces.find(key); it != state.faces.end()) return it->second.face;
-  if (!state.library && FT_Init_FreeType(&state.library) != 0) {
+  const FreeType& ft = *state.freetype;
+  if (!state.library && ft.FT_Init_FreeType(&state.library) != 0) {
     state.library = nullptr;
     return nullptr;
   }
   FT_Face face = nullptr;
   if (where.bytes) {
-    if (FT_New_Memory_Face(state.library, reinterpret_cast<const FT_Byte*>(where.bytes->data()),
-                           static_cast<FT_Long>(where.bytes->size()), where.index, &face) != 0)
+    if (ft.FT_New_Memory_Face(state.library, reinterpret_cast<const FT_Byte*>(where.bytes->data()),
+                              static_cast<FT_Long>(where.bytes->size()), where.index, &face) != 0)
       return nullptr;
   } else {
-    face = openFaceFile(state.library, where.file, where.index);
+    face = openFaceFile(ft, state.library, where.file, where.index);
     if (!face) return nullptr;
   }
   if (!FT_IS_SCALABLE(face)) {
-    FT_Done_Face(face);
+    ft.FT_Done_Face(face);
     return nullptr;
   }
-  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  ft.FT_Select_Charmap(face, FT_ENCODING_UNICODE);
   state.faces.emplace(key, OpenFace{face, where.bytes});
   return face;
 }
 
-FT_Face findFace(FontsState& state, const FontRequest& request, int weight) {
+// The face of a request; null, with the name of a library that cannot be loaded in `missing`
+// when that is why.
+FT_Face findFace(FontsState& state, const platform::Libraries& libraries,
+                 const FontRequest& request, int weight, const char*& missing) {
+  if (!state.freetype) state.freetype = libraries.get<FreeType>();
+  if (!state.freetype) {
+    missing = FreeType::kName;
+    return nullptr;
+  }
   std::string family = platform::utf16ToUtf8(request.family);
-  if (!state.finder) state.finder = std::make_unique<platform::FaceFinder>();
+  if (!state.finder) state.finder = std::make_unique<platform::FaceFinder>(libraries);
   if (platform::isFontFilePath(family)) return openFace(state, state.finder->file(family));
   std::string key = family + '\n' + std::to_string(weight) + (request.italic ? "\ni" : "\nr");
   auto it = state.lookups.find(key);
-  if (it == state.lookups.end())
-    it = state.lookups.emplace(key, state.finder->find(family, weight, request.italic)).first;
+  if (it == state.lookups.end()) {
+    FaceLocation where = state.finder->find(family, weight, request.italic);
+    if (where.missing_library) {
+      missing = where.missing_library;
+      return nullptr;
+    }
+    it = state.lookups.emplace(key, std::move(where)).first;
+  }
   return openFace(state, it->second);
 }
 
@@ -109,12 +123,15 @@ uint8_t familyBits(const TT_OS2* os2, bool fixed) {
 
 }  // namespace
 
-bool Font::open(FontsState& state, const FontRequest& request) {
+bool Font::open(FontsState& state, const platform::Libraries& libraries,
+                const FontRequest& request) {
   const int weight = request.weight == 0 ? 400 : std::clamp(request.weight, 1, 1000);
   state_ = &state;
-  face_ = findFace(state, request, weight);
+  missing_library_ = nullptr;
+  face_ = findFace(state, libraries, request, weight, missing_library_);
   if (!face_) return false;
-  const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
+  const FreeType& ft = *state.freetype;
+  const TT_OS2* os2 = static_cast<const TT_OS2*>(ft.FT_Get_Sfnt_Table(face_, FT_SFNT_OS2));
   const int upem = face_->units_per_EM > 0 ? face_->units_per_EM : 2048;
   long winAscent = os2 ? os2->usWinAscent : 0;
   long winDescent = os2 ? os2->usWinDescent : 0;
@@ -158,7 +175,7 @@ bool Font::open(FontsState& state, const FontRequest& request) {
   }
   x_size_ = std::max<FT_F26Dot6>(xSize, 1);
   y_size_ = ppem * 64;
-  if (FT_Set_Char_Size(face_, x_size_, y_size_, 72, 72) != 0) return false;
+  if (ft.FT_Set_Char_Size(face_, x_size_, y_size_, 72, 72) != 0) return false;
 
   const int faceWeight = os2 && os2->usWeightClass                   ? os2->usWeightClass
                          : (face_->style_flags & FT_STYLE_FLAG_BOLD) ? 700
@@ -183,15 +200,16 @@ bool Font::open(FontsState& state, const FontRequest& request) {
 }
 
 bool Font::glyph(char32_t ch, Glyph& out) {
-  const FT_UInt index = FT_Get_Char_Index(face_, ch);
+  const FreeType& ft = *state_->freetype;
+  const FT_UInt index = ft.FT_Get_Char_Index(face_, ch);
   const GlyphKey key{face_, x_size_, y_size_, index, (embolden_ ? 1u : 0u) | (oblique_ ? 2u : 0u)};
   auto it = state_->glyphs.find(key);
   if (it == state_->glyphs.end()) {
-    if (FT_Load_Glyph(face_, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return false;
+    if (ft.FT_Load_Glyph(face_, index, FT_LOAD_TARGET_MONO | FT_LOAD_NO_BITMAP) != 0) return false;
     FT_GlyphSlot slot = face_->glyph;
-    if (oblique_) FT_GlyphSlot_Oblique(slot);
-    if (embolden_) FT_GlyphSlot_Embolden(slot);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return false;
+    if (oblique_) ft.FT_GlyphSlot_Oblique(slot);
+    if (embolden_) ft.FT_GlyphSlot_Embolden(slot);
+    if (ft.FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return false;
     const FT_Bitmap& bm = slot->bitmap;
     CachedGlyph g;
     if (bm.buffer && bm.pitch > 0 && bm.width > 0 && bm.rows > 0) {

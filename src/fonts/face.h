@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "fonts/fonts_state.h"
+#include "platform/library_functions.h"
 
 namespace kova::fonts {
 
@@ -54,9 +55,11 @@ struct Glyph {
 // A face opened and set to the size of a request.
 class Font {
  public:
-  // Finds the face and sets its size: false when no face answers the request or the size is
-  // out of bounds.
-  bool open(FontsState& state, const FontRequest& request);
+  // Finds the face and sets its size, with FreeType and the face finder's library from
+  // `libraries`: false when no face answers the request or the size is out of bounds, or when
+  // such a library cannot be loaded (then missingLibrary() names it).
+  bool open(FontsState& state, const platform::Libraries& libraries, const FontRequest& request);
+  const char* missingLibrary() const { return missing_library_; }
 
   const TextMetrics& metrics() const { return metrics_; }
   // Underline: the top row below the baseline (dots, downwards positive) and thickness;
@@ -74,6 +77,7 @@ class Font {
  private:
   FontsState* state_ = nullptr;
   FT_FaceRec_* face_ = nullptr;
+  const char* missing_library_ = nullptr;
   long x_size_ = 0;
   long y_size_ = 0;
   bool embolden_ = false;

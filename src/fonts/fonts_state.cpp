@@ -1,21 +1,20 @@
 #include "fonts/fonts_state.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
+#include "platform/freetype_library.h"
 
 namespace kova::fonts {
 
 void FontsState::releaseFaces() {
   glyphs.clear();
   glyph_bytes = 0;
-  for (auto& [key, open] : faces) FT_Done_Face(open.face);
+  for (auto& [key, open] : faces) freetype->FT_Done_Face(open.face);
   faces.clear();
 }
 
 void FontsState::release() {
   releaseFaces();
   lookups.clear();
-  if (library) FT_Done_FreeType(library);
+  if (library) freetype->FT_Done_FreeType(library);
   library = nullptr;
   finder.reset();
 }

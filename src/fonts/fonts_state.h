@@ -15,6 +15,10 @@
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
 
+namespace kova::platform {
+struct FreeType;
+}
+
 namespace kova::fonts {
 
 using platform::FaceLocation;
@@ -55,6 +59,9 @@ struct FontsState : ComponentState {
   // The glyph cache is emptied when its pictures pass this many bytes.
   static constexpr size_t kGlyphCacheBytes = 16u << 20;
 
+  // FreeType's functions, from the first face look-up; every face and the library are made
+  // with them.
+  const platform::FreeType* freetype = nullptr;
   FT_LibraryRec_* library = nullptr;
   // Finds faces by family; made at the first look-up.
   std::unique_ptr<platform::FaceFinder> finder;

@@ -212,8 +212,10 @@ int makeSoftFont(Driver& d, int x, int y, int rotation, int fontNumber, int hmul
   const std::u16string_view face(font.lfFaceName,
                                  static_cast<size_t>(faceEnd - std::begin(font.lfFaceName)));
   Font f;
-  bool made = f.open(fonts::state(d),
+  bool made = f.open(fonts::state(d), d.libraries,
                      {face, font.lfWeight, font.lfItalic != 0, scaled.lfHeight, font.lfWidth});
+  if (!made && f.missingLibrary())
+    return d.failNoLibrary(f.missingLibrary(), caption::kMakeSoftFont);
   if (made) {
     const TextMetrics& m = f.metrics();
     made =

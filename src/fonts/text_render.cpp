@@ -68,9 +68,12 @@ int On_FontToGraphicFile(Driver& d, std::u16string_view text, const RendererArgs
   Font font;
   FontRequest request{platform::view16(args.face), args.weight, args.italic == 1, args.height,
                       args.width};
-  if (!font.open(fonts::state(d), request))
+  if (!font.open(fonts::state(d), d.libraries, request)) {
+    if (font.missingLibrary())
+      return d.failNoLibrary(font.missingLibrary(), caption::kTextTrueType);
     return refuse("the face \"" + platform::utf16ToUtf8(platform::view16(args.face)) +
                   "\" cannot be found or read");
+  }
 
   // Lay the glyphs out along the pen; the picture spans the advances and any overhanging ink.
   std::vector<uint8_t> pool;

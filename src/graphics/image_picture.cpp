@@ -23,6 +23,8 @@
 #include "graphics/picture_scale.h"
 #include "graphics/png_reader.h"
 #include "graphics/workers.h"
+#include "platform/jpeg_library.h"
+#include "platform/png_library.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {
@@ -139,7 +141,7 @@ std::vector<uint32_t> decoderRuns(const Reader& reader, const Request& q) {
 
 // The second decoder of a JPEG picture: the same steps as the first one's, then its run.
 ReadResult decodeRun(const Request& q, const JpegReader& first, KeyBoard& board, size_t run) {
-  JpegReader reader(q.bytes, q.size);
+  JpegReader reader(first.library(), q.bytes, q.size);
   if (ReadResult r = reader.readHeader(q.limits); r != ReadResult::Ok) return r;
   if (ReadResult r = reader.start(q.kind(), first.minWidth(), first.minHeight());
       r != ReadResult::Ok)
@@ -243,10 +245,14 @@ int On_DrawImageToPCX(Driver& d, const uint8_t* bytes, size_t size, int width, i
   try {
     Picture picture;
     if (isPng(bytes, size)) {
-      PngReader reader(bytes, size);
+      const platform::Png* png = d.libraries.get<platform::Png>();
+      if (!png) return d.failNoLibrary(platform::Png::kName, caption::kReadImageFile);
+      PngReader reader(*png, bytes, size);
       if (int rc = readFailure(d, readReduced(reader, q, picture))) return rc;
     } else if (isJpeg(bytes, size)) {
-      JpegReader reader(bytes, size);
+      const platform::Jpeg* jpeg = d.libraries.get<platform::Jpeg>();
+      if (!jpeg) return d.failNoLibrary(platform::Jpeg::kName, caption::kReadImageFile);
+      JpegReader reader(*jpeg, bytes, size);
       if (int rc = readFailure(d, readReduced(reader, q, picture))) return rc;
     } else if (isBmp(bytes, size)) {
       KeyPicture keys;

@@ -1,18 +1,15 @@
 #include "graphics/jpeg_reader.h"
 
-// jpeglib.h needs the definitions of stdio.h (FILE, size_t) first.
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
 #include <new>
-// After jpeglib.h, which it needs.
-#include <jerror.h>
 
 #include "graphics/dib.h"
 #include "graphics/exif.h"
+#include "platform/jpeg_library.h"
+// After jpeglib.h (through the library's table), which it needs.
+#include <jerror.h>
 
 // libjpeg reports errors through its error manager, whose exit here is a long jump back to
 // the setjmp of the call that started the work. The functions that set the jump point hold
@@ -22,6 +19,8 @@
 namespace kova::graphics {
 
 namespace {
+
+using platform::Jpeg;
 
 // Progressive pictures of more scans than this are refused: each scan is a pass over the
 // whole picture, and a few bytes make one.
@@ -58,20 +57,21 @@ void onProgress(j_common_ptr cinfo) {
   if (d->input_scan_number > reinterpret_cast<Progress*>(cinfo->progress)->maxScans) onError(cinfo);
 }
 
-bool headerGuarded(j_decompress_ptr cinfo, Errors* errors) {
+bool headerGuarded(const Jpeg& lib, j_decompress_ptr cinfo, Errors* errors) {
   if (setjmp(errors->jump)) return false;
-  return jpeg_read_header(cinfo, TRUE) == JPEG_HEADER_OK;
+  return lib.jpeg_read_header(cinfo, TRUE) == JPEG_HEADER_OK;
 }
 
-bool dimensionsGuarded(j_decompress_ptr cinfo, Errors* errors) {
+bool dimensionsGuarded(const Jpeg& lib, j_decompress_ptr cinfo, Errors* errors) {
   if (setjmp(errors->jump)) return false;
-  jpeg_calc_output_dimensions(cinfo);
+  lib.jpeg_calc_output_dimensions(cinfo);
   return true;
 }
 
 enum class Layout { Grey, Rgb, Cmyk };
 
 struct Rows {
+  const Jpeg* lib;
   j_decompress_ptr cinfo;
   Errors* errors;
   uint32_t first, end;  // the rows wanted
@@ -85,14 +85,15 @@ struct Rows {
 
 bool rowsGuarded(const Rows* r) {
   if (setjmp(r->errors->jump)) return false;
+  const Jpeg& lib = *r->lib;
   j_decompress_ptr cinfo = r->cinfo;
-  jpeg_start_decompress(cinfo);
+  lib.jpeg_start_decompress(cinfo);
   const uint32_t width = cinfo->output_width;
   // Rows skipped are entropy decoded only: their data is still read, and checked, in full.
-  if (r->first > 0 && jpeg_skip_scanlines(cinfo, r->first) != r->first) return false;
+  if (r->first > 0 && lib.jpeg_skip_scanlines(cinfo, r->first) != r->first) return false;
   while (cinfo->output_scanline < r->end) {
     JSAMPROW row = r->samples;
-    if (jpeg_read_scanlines(cinfo, &row, 1) != 1) return false;
+    if (lib.jpeg_read_scanlines(cinfo, &row, 1) != 1) return false;
     switch (r->layout) {
       case Layout::Grey:
         keysOfGrey(r->samples, width, r->kind, r->keys);
@@ -107,15 +108,16 @@ bool rowsGuarded(const Rows* r) {
     r->sink->row(r->keys);
   }
   if (cinfo->output_scanline < cinfo->output_height)
-    jpeg_abort_decompress(cinfo);
+    lib.jpeg_abort_decompress(cinfo);
   else
-    jpeg_finish_decompress(cinfo);
+    lib.jpeg_finish_decompress(cinfo);
   return true;
 }
 
 }  // namespace
 
 struct JpegReader::Decoder {
+  const Jpeg& lib;
   jpeg_decompress_struct cinfo;
   Errors errors;
   Progress progress;
@@ -123,15 +125,15 @@ struct JpegReader::Decoder {
   bool ready = false;  // created, with the bytes as its source
   Layout layout = Layout::Rgb;
 
-  Decoder() {
+  explicit Decoder(const Jpeg& l) : lib(l) {
     std::memset(&cinfo, 0, sizeof cinfo);
-    cinfo.err = jpeg_std_error(&errors.mgr);
+    cinfo.err = lib.jpeg_std_error(&errors.mgr);
     errors.mgr.error_exit = onError;
     errors.mgr.emit_message = onMessage;
     errors.mgr.output_message = noOutput;
   }
   ~Decoder() {
-    if (created) jpeg_destroy_decompress(&cinfo);
+    if (created) lib.jpeg_destroy_decompress(&cinfo);
   }
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
@@ -141,10 +143,12 @@ namespace {
 
 bool createGuarded(JpegReader::Decoder* dec, const uint8_t* data, size_t size) {
   if (setjmp(dec->errors.jump)) return false;
-  jpeg_create_decompress(&dec->cinfo);
+  const Jpeg& lib = dec->lib;
+  // What jpeg_create_decompress does.
+  lib.jpeg_CreateDecompress(&dec->cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
   dec->created = true;
-  jpeg_mem_src(&dec->cinfo, data, static_cast<unsigned long>(size));
-  jpeg_save_markers(&dec->cinfo, kExifMarker, 0xFFFF);
+  lib.jpeg_mem_src(&dec->cinfo, data, static_cast<unsigned long>(size));
+  lib.jpeg_save_markers(&dec->cinfo, kExifMarker, 0xFFFF);
   return true;
 }
 
@@ -154,7 +158,8 @@ bool isJpeg(const uint8_t* data, size_t size) {
   return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
 
-JpegReader::JpegReader(const uint8_t* data, size_t size) : decoder_(new Decoder) {
+JpegReader::JpegReader(const Jpeg& jpeg, const uint8_t* data, size_t size)
+    : decoder_(new Decoder(jpeg)) {
   decoder_->ready = createGuarded(decoder_.get(), data, size);
 }
 
@@ -169,7 +174,7 @@ ReadResult JpegReader::readHeader(const ReadLimits& limits) {
   dec.progress.mgr.progress_monitor = onProgress;
   dec.progress.maxScans = kMaxScans;
   cinfo.progress = &dec.progress.mgr;
-  if (!headerGuarded(&cinfo, &dec.errors)) return ReadResult::Header;
+  if (!headerGuarded(dec.lib, &cinfo, &dec.errors)) return ReadResult::Header;
   header_.width = cinfo.image_width;
   header_.height = cinfo.image_height;
   const uint64_t pixels = uint64_t{header_.width} * header_.height;
@@ -229,7 +234,7 @@ ReadResult JpegReader::start(KeyKind kind, uint32_t minWidth, uint32_t minHeight
   }
   cinfo.scale_num = eighths;
   cinfo.scale_denom = 8;
-  if (!dimensionsGuarded(&cinfo, &dec.errors)) return ReadResult::Header;
+  if (!dimensionsGuarded(dec.lib, &cinfo, &dec.errors)) return ReadResult::Header;
   width_ = cinfo.output_width;
   height_ = cinfo.output_height;
   try {
@@ -239,6 +244,10 @@ ReadResult JpegReader::start(KeyKind kind, uint32_t minWidth, uint32_t minHeight
     return ReadResult::TooLarge;
   }
   return ReadResult::Ok;
+}
+
+const platform::Jpeg& JpegReader::library() const {
+  return decoder_->lib;
 }
 
 bool JpegReader::progressive() const {
@@ -251,7 +260,8 @@ ReadResult JpegReader::readRows(KeySink& sink) {
 
 ReadResult JpegReader::readRows(KeySink& sink, uint32_t first, uint32_t end) {
   Decoder& dec = *decoder_;
-  const Rows rows{&dec.cinfo,
+  const Rows rows{&dec.lib,
+                  &dec.cinfo,
                   &dec.errors,
                   first,
                   std::min(end, height_),

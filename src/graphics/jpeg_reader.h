@@ -12,6 +12,10 @@
 #include "graphics/picture_keys.h"
 #include "graphics/picture_read.h"
 
+namespace kova::platform {
+struct Jpeg;
+}
+
 namespace kova::graphics {
 
 // True when the bytes start with a JPEG start-of-image marker.
@@ -19,8 +23,8 @@ bool isJpeg(const uint8_t* data, size_t size);
 
 class JpegReader {
  public:
-  // Reads the picture in the bytes, which must outlive the reader.
-  JpegReader(const uint8_t* data, size_t size);
+  // Reads the picture in the bytes, which must outlive the reader, with libjpeg's functions.
+  JpegReader(const platform::Jpeg& jpeg, const uint8_t* data, size_t size);
   ~JpegReader();
   JpegReader(const JpegReader&) = delete;
   JpegReader& operator=(const JpegReader&) = delete;
@@ -43,6 +47,8 @@ class JpegReader {
   ReadResult readRows(KeySink& sink, uint32_t first, uint32_t end);
   // True when the picture is stored in several scans (the decoder then keeps it whole).
   bool progressive() const;
+  // The functions of libjpeg the reader calls.
+  const platform::Jpeg& library() const;
 
   struct Decoder;
 

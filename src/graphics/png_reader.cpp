@@ -1,13 +1,12 @@
 #include "graphics/png_reader.h"
 
-#include <png.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 #include "graphics/dib.h"
 #include "graphics/exif.h"
+#include "platform/png_library.h"
 
 // libpng reports errors by a long jump back to the setjmp of the call that started the work.
 // The functions that set the jump point hold only plain values, and nothing between them and
@@ -16,6 +15,8 @@
 namespace kova::graphics {
 
 namespace {
+
+using platform::Png;
 
 constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // Ancillary chunks (text, profiles) are kept only up to this size; larger ones are dropped.
@@ -34,14 +35,15 @@ struct Input {
 };
 
 void readInput(png_structp png, png_bytep out, size_t n) {
-  auto* in = static_cast<Input*>(png_get_io_ptr(png));
-  if (n > in->size - in->at) png_error(png, "cut short");
+  const Png& lib = platform::pngOfCallbacks();
+  auto* in = static_cast<Input*>(lib.png_get_io_ptr(png));
+  if (n > in->size - in->at) lib.png_error(png, "cut short");
   std::memcpy(out, in->data + in->at, n);
   in->at += n;
 }
 
 void onError(png_structp png, png_const_charp) {
-  png_longjmp(png, 1);
+  platform::pngOfCallbacks().png_longjmp(png, 1);
 }
 
 void onWarning(png_structp, png_const_charp) {}
@@ -56,6 +58,7 @@ void release(png_structp, png_voidp p) {
 
 // The work of one step between a jump point and libpng: plain values only.
 struct Rows {
+  const Png* lib;
   png_structp png;
   png_infop info;
   uint8_t* pixels;  // one row, or every row of an interlaced picture
@@ -68,67 +71,69 @@ struct Rows {
   KeySink* sink;
 };
 
-bool headerGuarded(png_structp png, png_infop info) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_read_info(png, info);
+bool headerGuarded(const Png& lib, png_structp png, png_infop info) {
+  if (setjmp(lib.jumpPoint(png))) return false;
+  lib.png_read_info(png, info);
   return true;
 }
 
 // Every picture becomes 8-bit RGBA rows: palettes and grey expanded, transparency as alpha,
 // 16-bit channels scaled, opaque pictures given an opaque alpha.
-bool transformsGuarded(png_structp png, png_infop info, int& passes) {
-  if (setjmp(png_jmpbuf(png))) return false;
-  const int type = png_get_color_type(png, info);
-  const bool alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
-  png_set_expand(png);
-  png_set_scale_16(png);
-  if (!(type & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
-  if (!alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  passes = png_set_interlace_handling(png);
-  png_read_update_info(png, info);
+bool transformsGuarded(const Png& lib, png_structp png, png_infop info, int& passes) {
+  if (setjmp(lib.jumpPoint(png))) return false;
+  const int type = lib.png_get_color_type(png, info);
+  const bool alpha = (type & PNG_COLOR_MASK_ALPHA) || lib.png_get_valid(png, info, PNG_INFO_tRNS);
+  lib.png_set_expand(png);
+  lib.png_set_scale_16(png);
+  if (!(type & PNG_COLOR_MASK_COLOR)) lib.png_set_gray_to_rgb(png);
+  if (!alpha) lib.png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  passes = lib.png_set_interlace_handling(png);
+  lib.png_read_update_info(png, info);
   return true;
 }
 
 bool rowsGuarded(const Rows* r) {
-  if (setjmp(png_jmpbuf(r->png))) return false;
+  const Png& lib = *r->lib;
+  if (setjmp(lib.jumpPoint(r->png))) return false;
   if (r->interlaced) {
-    const int passes = png_set_interlace_handling(r->png);
+    const int passes = lib.png_set_interlace_handling(r->png);
     for (int pass = 0; pass < passes; ++pass)
       for (uint32_t y = 0; y < r->height; ++y)
-        png_read_row(r->png, r->pixels + y * r->rowBytes, nullptr);
+        lib.png_read_row(r->png, r->pixels + y * r->rowBytes, nullptr);
   }
   for (uint32_t y = 0; y < r->height; ++y) {
     uint8_t* row = r->pixels;
     if (r->interlaced)
       row += y * r->rowBytes;
     else
-      png_read_row(r->png, row, nullptr);
+      lib.png_read_row(r->png, row, nullptr);
     keysOfRgba(row, r->width, r->kind, r->keys);
     r->sink->row(r->keys);
   }
-  png_read_end(r->png, nullptr);
+  lib.png_read_end(r->png, nullptr);
   return true;
 }
 
 }  // namespace
 
 struct PngReader::Decoder {
+  const Png& lib;
   Input input;
   png_structp png = nullptr;
   png_infop info = nullptr;
 
-  Decoder(const uint8_t* data, size_t size) : input{data, size, 0} {
-    png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning, nullptr,
-                                   allocate, release);
-    if (png) info = png_create_info_struct(png);
+  Decoder(const Png& l, const uint8_t* data, size_t size) : lib(l), input{data, size, 0} {
+    png = lib.png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning, nullptr,
+                                       allocate, release);
+    if (png) info = lib.png_create_info_struct(png);
     if (!info) return;
-    png_set_read_fn(png, &input, readInput);
+    lib.png_set_read_fn(png, &input, readInput);
     // The sides are checked against the library's own limits once the header is read.
-    png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-    png_set_chunk_malloc_max(png, kChunkLimit);
+    lib.png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    lib.png_set_chunk_malloc_max(png, kChunkLimit);
   }
   ~Decoder() {
-    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (png) lib.png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
   }
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
@@ -138,29 +143,31 @@ bool isPng(const uint8_t* data, size_t size) {
   return size >= sizeof kSignature && std::memcmp(data, kSignature, sizeof kSignature) == 0;
 }
 
-PngReader::PngReader(const uint8_t* data, size_t size) : decoder_(new Decoder(data, size)) {}
+PngReader::PngReader(const Png& png, const uint8_t* data, size_t size)
+    : decoder_(new Decoder(png, data, size)) {}
 
 PngReader::~PngReader() = default;
 
 ReadResult PngReader::readHeader(const ReadLimits& limits) {
   Decoder& dec = *decoder_;
+  const Png& lib = dec.lib;
   if (!dec.info) return ReadResult::TooLarge;
-  if (!headerGuarded(dec.png, dec.info)) return ReadResult::Header;
-  header_.width = png_get_image_width(dec.png, dec.info);
-  header_.height = png_get_image_height(dec.png, dec.info);
+  if (!headerGuarded(lib, dec.png, dec.info)) return ReadResult::Header;
+  header_.width = lib.png_get_image_width(dec.png, dec.info);
+  header_.height = lib.png_get_image_height(dec.png, dec.info);
   const uint64_t pixels = uint64_t{header_.width} * header_.height;
   if (header_.width > kMaxPictureSide || header_.height > kMaxPictureSide || pixels > limits.pixels)
     return ReadResult::TooLarge;
-  interlaced_ = png_get_interlace_type(dec.png, dec.info) != PNG_INTERLACE_NONE;
+  interlaced_ = lib.png_get_interlace_type(dec.png, dec.info) != PNG_INTERLACE_NONE;
   if (interlaced_ && pixels * kRgbaBytes > limits.bytes) return ReadResult::TooLarge;
 #if defined(PNG_eXIf_SUPPORTED)
   png_uint_32 exifSize = 0;
   png_bytep exif = nullptr;
-  if (png_get_eXIf_1(dec.png, dec.info, &exifSize, &exif) && exif)
+  if (lib.png_get_eXIf_1(dec.png, dec.info, &exifSize, &exif) && exif)
     header_.orientation = exifOrientation(exif, exifSize);
 #endif
   int passes = 1;
-  if (!transformsGuarded(dec.png, dec.info, passes)) return ReadResult::Header;
+  if (!transformsGuarded(lib, dec.png, dec.info, passes)) return ReadResult::Header;
   return ReadResult::Ok;
 }
 
@@ -171,7 +178,7 @@ ReadResult PngReader::start(KeyKind kind, uint32_t, uint32_t) {
 
 ReadResult PngReader::readRows(KeySink& sink) {
   Decoder& dec = *decoder_;
-  const size_t rowBytes = png_get_rowbytes(dec.png, dec.info);
+  const size_t rowBytes = dec.lib.png_get_rowbytes(dec.png, dec.info);
   if (rowBytes != size_t{header_.width} * kRgbaBytes) return ReadResult::Unsupported;
   try {
     pixels_.resize(rowBytes * (interlaced_ ? header_.height : 1));
@@ -179,8 +186,8 @@ ReadResult PngReader::readRows(KeySink& sink) {
   } catch (const std::bad_alloc&) {
     return ReadResult::TooLarge;
   }
-  const Rows rows{dec.png,        dec.info,    pixels_.data(), rowBytes,     header_.width,
-                  header_.height, interlaced_, kind_,          keys_.data(), &sink};
+  const Rows rows{&dec.lib,       dec.png,     dec.info, pixels_.data(), rowBytes, header_.width,
+                  header_.height, interlaced_, kind_,    keys_.data(),   &sink};
   return rowsGuarded(&rows) ? ReadResult::Ok : ReadResult::Data;
 }
 

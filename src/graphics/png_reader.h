@@ -10,6 +10,10 @@
 #include "graphics/picture_keys.h"
 #include "graphics/picture_read.h"
 
+namespace kova::platform {
+struct Png;
+}
+
 namespace kova::graphics {
 
 // True when the bytes start with the PNG signature.
@@ -17,8 +21,8 @@ bool isPng(const uint8_t* data, size_t size);
 
 class PngReader {
  public:
-  // Reads the picture in the bytes, which must outlive the reader.
-  PngReader(const uint8_t* data, size_t size);
+  // Reads the picture in the bytes, which must outlive the reader, with libpng's functions.
+  PngReader(const platform::Png& png, const uint8_t* data, size_t size);
   ~PngReader();
   PngReader(const PngReader&) = delete;
   PngReader& operator=(const PngReader&) = delete;

@@ -6,20 +6,26 @@
 #include <string>
 #include <string_view>
 
+#include "platform/library_functions.h"
+
 namespace kova::platform {
 
 // Where a face is: a font file FreeType opens by path, or the file's bytes in memory (then
 // `file` is a name that stands for them), and the face's index in a collection. An empty file
-// when no face answers the request.
+// when no face answers the request, or (with the name in `missing_library`) when the library
+// that finds faces cannot be loaded.
 struct FaceLocation {
   std::string file;
   int index = 0;
   std::shared_ptr<const std::string> bytes;
+  const char* missing_library = nullptr;
 };
 
 class FaceFinder {
  public:
-  FaceFinder();
+  // Takes the library that finds faces (fontconfig on POSIX systems) from `libraries`, at the
+  // first look-up by family.
+  explicit FaceFinder(Libraries libraries);
   ~FaceFinder();
   FaceFinder(const FaceFinder&) = delete;
   FaceFinder& operator=(const FaceFinder&) = delete;

@@ -9,6 +9,7 @@
 #include "core/job.h"
 #include "platform/open_failure.h"
 #include "platform/output_file.h"
+#include "platform/png_library.h"
 #include "platform/unicode.h"
 #include "platform/user_folder.h"
 
@@ -71,6 +72,8 @@ int previewBytes(Driver& d, std::string_view bytes, const char16_t* pattern,
     d.explain("pattern \"" + text + "\": " + error);
     return d.fail(err::kPreviewNotWritten, caption);
   }
+  // The pictures are written with libpng.
+  if (!d.libraries.get<platform::Png>()) return d.failNoLibrary(platform::Png::kName, caption);
   error = drawInto(state(d).current(), bytes, *names, reportPath(text));
   if (!error.empty()) {
     d.explain(error);

@@ -12,6 +12,7 @@
 #include "fonts/fonts_state.h"
 #include "picture/picture.h"
 #include "platform/codepage.h"
+#include "platform/library_functions.h"
 #include "preview/preview.h"
 
 namespace kova::preview {
@@ -86,6 +87,8 @@ class PrinterState {
   std::array<std::map<std::string, StoredForm>, 2> forms;
   uint64_t stored = 0;
 
+  // The libraries that draw text and symbols: the process's.
+  platform::Libraries libraries;
   fonts::FontsState faces;
   platform::CodePageConverter textPage;     // resident fonts 0 to 9
   platform::CodePageConverter chinesePage;  // fonts 11 and 12

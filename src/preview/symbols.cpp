@@ -1,13 +1,12 @@
 // Linear barcodes and 2-D symbols, encoded by zint and drawn module by module at the record's
 // bar and module widths.
-#include <zint.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
+#include "platform/zint_library.h"
 #include "preview/draw.h"
 #include "preview/elements.h"
 
@@ -15,19 +14,28 @@ namespace kova::preview {
 
 namespace {
 
-struct ZintDelete {
-  void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
-};
-using Symbol = std::unique_ptr<zint_symbol, ZintDelete>;
+using platform::Zint;
+using Symbol = std::unique_ptr<zint_symbol, decltype(Zint::ZBarcode_Delete)>;
+
+// A new symbol of zint's; null (with why in *error) when zint cannot be loaded or made one.
+Symbol newSymbol(const PrinterState& state, std::string* error) {
+  const Zint* zint = state.libraries.get<Zint>();
+  if (!zint) {
+    if (error) *error = platform::cannotLoad(Zint::kName);
+    return Symbol(nullptr, nullptr);
+  }
+  return Symbol(zint->ZBarcode_Create(), zint->ZBarcode_Delete);
+}
 
 bool module(const zint_symbol* s, int row, int col) {
   return (s->encoded_data[row][col >> 3] >> (col & 7)) & 1;
 }
 
 // Encodes; false and *error (zint's own text) when zint refuses the data.
-bool encode(zint_symbol* s, const std::string& data, std::string* error) {
-  const int rc = ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()),
-                                 static_cast<int>(data.size()));
+bool encode(const PrinterState& state, zint_symbol* s, const std::string& data,
+            std::string* error) {
+  const int rc = state.libraries.get<Zint>()->ZBarcode_Encode(
+      s, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
   if (rc >= ZINT_ERROR) {
     if (error) *error = std::string("zint cannot encode the data: ") + s->errtxt;
     return false;
@@ -241,14 +249,14 @@ bool drawBarcode(DrawContext& c, const Record& r, const std::string& data, Drawn
     return false;
   }
   out.element.type = l.name;
-  Symbol s(ZBarcode_Create());
+  Symbol s = newSymbol(c.state, error);
   if (!s) return false;
   s->symbology = l.symbology;
   if (l.option2) s->option_2 = l.option2;
   const std::string given = zintData(r.letter, data, out.warnings);
   if (l.symbology == BARCODE_GS1_128) s->input_mode = GS1_MODE | GS1NOCHECK_MODE;
   std::string why;
-  if (!encode(s.get(), given, &why)) {
+  if (!encode(c.state, s.get(), given, &why)) {
     out.warnings.push_back(why);
     return hatch(c, l.name, data, height, out);
   }
@@ -292,7 +300,7 @@ bool drawSymbol(DrawContext& c, const Record& r, const std::string& data, Drawn&
                 std::string* error) {
   out.element.data = data;
   out.element.exact = true;
-  Symbol s(ZBarcode_Create());
+  Symbol s = newSymbol(c.state, error);
   if (!s) return false;
   std::string given = data;
   int mw = dotsPerModule(r.hmul) * c.dotW, mh = dotsPerModule(r.vmul) * c.dotH;
@@ -376,8 +384,9 @@ bool drawSymbol(DrawContext& c, const Record& r, const std::string& data, Drawn&
       // MaxiCode has one physical size, about 1.11 inch wide: zint draws it 299 dots wide at
       // scale 1.
       s->scale = static_cast<float>(1.11 * c.state.profile.dpi / 299.0);
-      if (ZBarcode_Encode_and_Buffer(s.get(), reinterpret_cast<const unsigned char*>(given.data()),
-                                     static_cast<int>(given.size()), 0) >= ZINT_ERROR ||
+      if (c.state.libraries.get<Zint>()->ZBarcode_Encode_and_Buffer(
+              s.get(), reinterpret_cast<const unsigned char*>(given.data()),
+              static_cast<int>(given.size()), 0) >= ZINT_ERROR ||
           !s->bitmap) {
         out.warnings.push_back(std::string("zint cannot encode the data: ") + s->errtxt);
         return hatch(c, "MaxiCode", data, c.state.profile.dpi, out);
@@ -449,7 +458,7 @@ bool drawSymbol(DrawContext& c, const Record& r, const std::string& data, Drawn&
       return false;
   }
   std::string why;
-  if (!encode(s.get(), given, &why)) {
+  if (!encode(c.state, s.get(), given, &why)) {
     out.warnings.push_back(why);
     return hatch(c, out.element.type, data, 60, out);
   }

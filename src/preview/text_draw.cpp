@@ -38,14 +38,19 @@ std::u32string characters(std::u16string_view s) {
   return out;
 }
 
+// Empty when the face cannot be found or the text is too large, or when a library that draws
+// it cannot be loaded (then *missing names it).
 kova::Picture drawFace(PrinterState& state, std::u16string_view text, std::u16string_view family,
-                       int height) {
+                       int height, const char** missing = nullptr) {
   fonts::Font font;
   fonts::FontRequest request;
   request.family = family;
   request.height = height;
   kova::Picture out;
-  if (!font.open(state.faces, request)) return out;
+  if (!font.open(state.faces, state.libraries, request)) {
+    if (missing) *missing = font.missingLibrary();
+    return out;
+  }
   const std::u32string chars = characters(text);
   // First the extent: advances, and ink that reaches before the pen or past the last advance.
   // Text wider than an element may be is not drawn: the extent stops growing there.
@@ -169,9 +174,12 @@ bool drawText(DrawContext& c, const Record& r, const std::string& data, Drawn& o
     text = c.state.chinesePage.fromAnsi(data);
     out.element.type = r.letter == ':' ? "font 11" : "font 12";
   }
-  kova::Picture p = drawFace(c.state, text, family, height);
+  const char* missing = nullptr;
+  kova::Picture p = drawFace(c.state, text, family, height, &missing);
   if (p.empty()) {
-    if (error) *error = "no face to draw " + out.element.type + " with (or the text is too large)";
+    if (error)
+      *error = missing ? platform::cannotLoad(missing)
+                       : "no face to draw " + out.element.type + " with (or the text is too large)";
     return false;
   }
   const int sx = std::max(r.hmul, 1) * c.dotW, sy = std::max(r.vmul, 1) * c.dotH;

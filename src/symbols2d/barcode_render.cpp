@@ -1,13 +1,12 @@
 #include "symbols2d/barcode_render.h"
 
-#include <zint.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
 
 #include "graphics/pcx.h"
+#include "platform/zint_library.h"
 
 namespace kova::symbols2d {
 
@@ -25,7 +24,7 @@ constexpr double kMmPerInch = 25.4;
 // A scale word of s draws MaxiCode 3 x s dots wide: 75 gives 225, its nominal width at 203 dpi.
 constexpr long long kMaxiDotsPerScale = 3;
 
-using ZintSymbol = std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)>;
+using ZintSymbol = std::unique_ptr<zint_symbol, decltype(platform::Zint::ZBarcode_Delete)>;
 
 int wordOr(const KOVA_BARCODE_DESC& d, int word, int fallback) {
   return d.words[word] != 0 ? d.words[word] : fallback;
@@ -132,7 +131,7 @@ bool BarcodeRenderer::render(int32_t handle, std::string_view data, int wantWidt
   auto it = symbols_.find(handle);
   if (it == symbols_.end()) return false;
   const KOVA_BARCODE_DESC& d = it->second;
-  ZintSymbol s(ZBarcode_Create(), &ZBarcode_Delete);
+  ZintSymbol s(zint_.ZBarcode_Create(), zint_.ZBarcode_Delete);
   if (!s) return false;
   s->symbology = d.words[kSymbology] == kSymbologyPdf417 ? BARCODE_PDF417 : BARCODE_MAXICODE;
   s->input_mode = DATA_MODE;
@@ -158,8 +157,8 @@ bool BarcodeRenderer::render(int32_t handle, std::string_view data, int wantWidt
       std::snprintf(s->primary, sizeof s->primary, "%s", primary.c_str());
     }
   }
-  const int rc = ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(data.data()),
-                                 static_cast<int>(data.size()));
+  const int rc = zint_.ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(data.data()),
+                                       static_cast<int>(data.size()));
   if (rc >= ZINT_ERROR) {
     if (why) *why = s->errtxt;
     return false;
@@ -179,8 +178,8 @@ bool BarcodeRenderer::render(int32_t handle, std::string_view data, int wantWidt
   }
   int w = 0, h = 0;
   if (!maxiSize(d.words[kMaxiScale], dpi_, w, h)) return false;
-  if (ZBarcode_Buffer_Vector(s.get(), 0) >= ZINT_ERROR || !s->vector || s->vector->width <= 0 ||
-      s->vector->height <= 0)
+  if (zint_.ZBarcode_Buffer_Vector(s.get(), 0) >= ZINT_ERROR || !s->vector ||
+      s->vector->width <= 0 || s->vector->height <= 0)
     return false;
   out.reset(w, h);
   drawMaxi(*s->vector, out);

@@ -15,6 +15,10 @@
 #include "kova/kova.h"
 #include "picture/picture.h"
 
+namespace kova::platform {
+struct Zint;
+}
+
 namespace kova::symbols2d {
 
 // The picture as a 1-bit BMP file: 14-byte file header, 40-byte info header, two palette
@@ -47,8 +51,9 @@ inline constexpr int kDefaultMaxiDpi = 203;
 class BarcodeRenderer {
  public:
   // A MaxiCode whose description leaves the scale at 0 is drawn at its nominal size, 28.14 mm
-  // wide and 26.91 mm high, for a printer of dpi dots per inch.
-  explicit BarcodeRenderer(int dpi = kDefaultMaxiDpi) : dpi_(dpi) {}
+  // wide and 26.91 mm high, for a printer of dpi dots per inch. zint's functions come from `zint`.
+  explicit BarcodeRenderer(const platform::Zint& zint, int dpi = kDefaultMaxiDpi)
+      : zint_(zint), dpi_(dpi) {}
 
   // A handle (above 0) for the description, or 0 when the record is not one the renderer can
   // draw. defaultSymbology is used when the record leaves word 0 at 0.
@@ -70,6 +75,7 @@ class BarcodeRenderer {
               std::string* why = nullptr);
 
  private:
+  const platform::Zint& zint_;
   std::map<int32_t, KOVA_BARCODE_DESC> symbols_;
   int32_t next_ = 1;
   int dpi_;

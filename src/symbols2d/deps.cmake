@@ -1,5 +1,4 @@
-# zint draws the symbols that are sent as pictures.
+# zint draws the symbols that are sent as pictures; it is loaded when first used: its header
+# only.
 find_path(ZINT_INCLUDE_DIR zint.h REQUIRED)
-find_library(ZINT_LIBRARY zint REQUIRED)
 target_include_directories(kova_symbols2d PRIVATE ${ZINT_INCLUDE_DIR})
-target_link_libraries(kova_symbols2d PUBLIC ${ZINT_LIBRARY})

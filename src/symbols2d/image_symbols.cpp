@@ -7,6 +7,7 @@
 #include "graphics/graphics_state.h"
 #include "platform/unicode.h"
 #include "platform/user_folder.h"
+#include "platform/zint_library.h"
 #include "symbols2d/barcode_render.h"
 
 namespace kova::symbols2d {
@@ -86,7 +87,9 @@ int bar2dPdf417Mvel(Driver& d, int module, int x, int y, const KOVA_BARCODE_DESC
                           err::kPdf417MvelCells)
                    .result())
     return rc;
-  BarcodeRenderer renderer(pictureDpi(d));
+  const platform::Zint* zint = d.libraries.get<platform::Zint>();
+  if (!zint) return d.failNoLibrary(platform::Zint::kName, caption::kBar2dPdf417Mvel);
+  BarcodeRenderer renderer(*zint, pictureDpi(d));
   Symbol symbol(renderer, copy, kSymbologyPdf417);
   const std::string ansi = toAnsi(d, platform::view16(data));
   std::string bmp;
@@ -113,7 +116,9 @@ int bar2dMaxiMvel(Driver& d, int module, int x, int y, const KOVA_BARCODE_DESC& 
                           "0 or 2 to 6", err::kMaxiMvelVariable)
                    .result())
     return rc;
-  BarcodeRenderer renderer(pictureDpi(d));
+  const platform::Zint* zint = d.libraries.get<platform::Zint>();
+  if (!zint) return d.failNoLibrary(platform::Zint::kName, caption::kBar2dMaxiMvel);
+  BarcodeRenderer renderer(*zint, pictureDpi(d));
   Symbol symbol(renderer, copy, kSymbologyMaxiCode);
   const std::string ansi = toAnsi(d, platform::view16(data));
   const uint32_t size = symbol.handle() ? renderer.GetBarCodeSize(symbol.handle(), ansi, name) : 0;

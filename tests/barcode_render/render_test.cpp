@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "barcode_render/descriptions.h"
+#include "platform/zint_library.h"
 #include "support/decoder.h"
 #include "symbols2d/barcode_render.h"
 
@@ -25,7 +26,7 @@ class Render : public ::testing::Test {
   void SetUp() override { KOVA_REQUIRE_DECODER(); }
   std::vector<test::Decoded> drawAndDecode(const KOVA_BARCODE_DESC& desc, int symbology,
                                            const std::string& data, const char* name) {
-    BarcodeRenderer r;
+    BarcodeRenderer r(*platform::libraryFunctions<platform::Zint>());
     const int32_t h = r.CreateBarCodeIndirect(desc, symbology);
     EXPECT_NE(h, 0);
     const std::string path = tempFile(name);
@@ -92,7 +93,7 @@ TEST_F(Render, MaxiCodeSymbolsDecodeWithTheirCarrierFields) {
 }
 
 TEST(RenderGeometry, ModulesAreWholeDotsAndTheSizeIsReported) {
-  BarcodeRenderer r;
+  BarcodeRenderer r(*platform::libraryFunctions<platform::Zint>());
   KOVA_BARCODE_DESC d = test::pdf417Desc(6, 3, 2, 3);
   d.words[11] = -1;  // no quiet zone: the picture is the symbol
   d.words[2] = 4;

@@ -160,7 +160,8 @@ check_debian() {
   local depends
   depends=$(dpkg-deb -f "${debs[0]}" Depends)
   echo "$runtime: $depends"
-  for d in libc6 libstdc++6 libfreetype6 libfontconfig1 libzint libpng16 libjpeg62-turbo; do
+  # The C++ runtime is inside the library; the libraries it loads when first used are named.
+  for d in libc6 libfreetype6 libfontconfig1 libzint libpng16 libjpeg62-turbo; do
     [[ $depends == *"$d"* ]] || fail "$runtime does not depend on $d"
   done
   # libcups is loaded by the spooler port only: recommended, not required.

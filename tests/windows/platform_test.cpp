@@ -257,7 +257,7 @@ TEST(Faces, FamiliesGdiKnowsAreReadBackAsFontFiles) {
   DeleteDC(dc);
   ASSERT_FALSE(family.empty()) << "the system lists no TrueType family";
   const std::string name = platform::utf16ToUtf8(platform::wideToUtf16(family));
-  platform::FaceFinder finder;
+  platform::FaceFinder finder{platform::Libraries{}};
   const platform::FaceLocation regular = finder.find(name, 400, false);
   ASSERT_TRUE(regular.bytes) << name;
   ASSERT_GE(regular.bytes->size(), 12u);

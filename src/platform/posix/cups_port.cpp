@@ -1,71 +1,37 @@
 #include "platform/cups_port.h"
 
 #include <cups/cups.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 
 #include "codes/codes.h"
+#include "platform/library_functions.h"
 #include "platform/open_failure.h"
 
 namespace kova::platform {
 
 namespace {
 
-// The functions of libcups the port uses, looked up in the library loaded at an open. Once
-// loaded, the library stays for the rest of the process: it keeps per-thread data whose
-// destructors run at thread exit, after an unload they would run code that is gone.
-class Cups {
- public:
-  // The library loaded, with every function found; null when it cannot be.
-  static std::shared_ptr<const Cups> load(const char* library) {
-    void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) return nullptr;
-    auto c = std::shared_ptr<Cups>(new Cups(handle));
-    return c->complete() ? c : nullptr;
-  }
-  Cups(const Cups&) = delete;
-  Cups& operator=(const Cups&) = delete;
+// The functions of libcups the port uses, from the library loaded at the first open.
+// clang-format off
+#define KOVA_CUPS_FUNCTIONS(X) \
+  X(httpConnect2) \
+  X(httpClose) \
+  X(httpSetTimeout) \
+  X(cupsServer) \
+  X(ippPort) \
+  X(cupsEncryption) \
+  X(cupsCreateJob) \
+  X(cupsStartDocument) \
+  X(cupsWriteRequestData) \
+  X(cupsFinishDocument) \
+  X(cupsCancelJob2) \
+  X(cupsGetNamedDest) \
+  X(cupsFreeDests)
+// clang-format on
 
-  decltype(&::httpConnect2) httpConnect2 = nullptr;
-  decltype(&::httpClose) httpClose = nullptr;
-  decltype(&::httpSetTimeout) httpSetTimeout = nullptr;
-  decltype(&::cupsServer) cupsServer = nullptr;
-  decltype(&::ippPort) ippPort = nullptr;
-  decltype(&::cupsEncryption) cupsEncryption = nullptr;
-  decltype(&::cupsCreateJob) cupsCreateJob = nullptr;
-  decltype(&::cupsStartDocument) cupsStartDocument = nullptr;
-  decltype(&::cupsWriteRequestData) cupsWriteRequestData = nullptr;
-  decltype(&::cupsFinishDocument) cupsFinishDocument = nullptr;
-  decltype(&::cupsCancelJob2) cupsCancelJob2 = nullptr;
-  decltype(&::cupsGetNamedDest) cupsGetNamedDest = nullptr;
-  decltype(&::cupsFreeDests) cupsFreeDests = nullptr;
-
- private:
-  explicit Cups(void* handle) : handle_(handle) {
-    find(httpConnect2, "httpConnect2");
-    find(httpClose, "httpClose");
-    find(httpSetTimeout, "httpSetTimeout");
-    find(cupsServer, "cupsServer");
-    find(ippPort, "ippPort");
-    find(cupsEncryption, "cupsEncryption");
-    find(cupsCreateJob, "cupsCreateJob");
-    find(cupsStartDocument, "cupsStartDocument");
-    find(cupsWriteRequestData, "cupsWriteRequestData");
-    find(cupsFinishDocument, "cupsFinishDocument");
-    find(cupsCancelJob2, "cupsCancelJob2");
-    find(cupsGetNamedDest, "cupsGetNamedDest");
-    find(cupsFreeDests, "cupsFreeDests");
-  }
-  template <typename Fn>
-  void find(Fn& fn, const char* name) {
-    fn = reinterpret_cast<Fn>(dlsym(handle_, name));
-    missing_ = missing_ || fn == nullptr;
-  }
-  bool complete() const { return !missing_; }
-
-  void* handle_;
-  bool missing_ = false;
+struct Cups {
+  KOVA_LIBRARY_TABLE(KOVA_CUPS_FUNCTIONS)
 };
 
 constexpr size_t kMaxQueueName = 127;
@@ -94,12 +60,11 @@ struct Connection {
 
 class SpoolerPort : public Port {
  public:
-  SpoolerPort(std::shared_ptr<const Cups> cups, std::string queue)
-      : cups_(std::move(cups)), queue_(std::move(queue)) {}
+  SpoolerPort(const Cups& cups, std::string queue) : cups_(cups), queue_(std::move(queue)) {}
 
   uint32_t write(const WriteRequest& request, const Timeouts& timeouts,
                  const ProgressFn& progress) override {
-    const Cups& cups = *cups_;
+    const Cups& cups = cups_;
     Connection c(cups, timeouts.noProgressMs);
     if (!c.http) return 0;
     cups.httpSetTimeout(c.http, std::max(timeouts.noProgressMs, 1) / 1000.0, giveUp, nullptr);
@@ -128,7 +93,7 @@ class SpoolerPort : public Port {
   }
 
  private:
-  std::shared_ptr<const Cups> cups_;
+  const Cups& cups_;
   std::string queue_;
 };
 
@@ -151,7 +116,7 @@ int openSpoolerPort(const std::string& queue, int connectTimeoutMs, std::unique_
     noteOpenFailure("\"" + queue + "\" is not a queue name");
     return err::kCannotOpen.code;
   }
-  std::shared_ptr<const Cups> cups = Cups::load(library);
+  const Cups* cups = loadLibraryFunctions<Cups>(library);
   if (!cups) {
     noteOpenFailure("the print spooler's library libcups.so.2 cannot be loaded");
     return err::kNoSpoolerLibrary.code;
@@ -169,7 +134,7 @@ int openSpoolerPort(const std::string& queue, int connectTimeoutMs, std::unique_
     }
     cups->cupsFreeDests(1, dest);
   }
-  port = std::make_unique<SpoolerPort>(std::move(cups), queue);
+  port = std::make_unique<SpoolerPort>(*cups, queue);
   return 0;
 }
 

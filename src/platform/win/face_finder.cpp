@@ -66,7 +66,8 @@ struct FaceFinder::State {
   }
 };
 
-FaceFinder::FaceFinder() : state_(std::make_unique<State>()) {}
+// GDI, a part of the system, finds the faces: no library is loaded.
+FaceFinder::FaceFinder(Libraries) : state_(std::make_unique<State>()) {}
 
 FaceFinder::~FaceFinder() = default;
 
