@@ -3,11 +3,12 @@
 #include <new>
 #include <system_error>
 
+#include "platform/processors.h"
+
 namespace kova::graphics {
 
 unsigned spareProcessors() {
-  const unsigned n = std::thread::hardware_concurrency();
-  return n > 1 ? n - 1 : 0;
+  return platform::usableProcessors() - 1;
 }
 
 void Workers::start(std::function<void()> task) {

@@ -1,0 +1,22 @@
+#include "platform/processors.h"
+
+#include <sched.h>
+
+#include <thread>
+
+namespace kova::platform {
+
+unsigned usableProcessors() {
+#if defined(CPU_COUNT)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) {
+    const int n = CPU_COUNT(&set);
+    if (n > 0) return static_cast<unsigned>(n);
+  }
+#endif
+  const unsigned n = std::thread::hardware_concurrency();
+  return n > 0 ? n : 1;
+}
+
+}  // namespace kova::platform
