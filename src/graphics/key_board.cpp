@@ -6,8 +6,8 @@ namespace kova::graphics {
 
 namespace {
 
-constexpr uint32_t kRowsPerWake = 16;
-constexpr uint32_t kLooksBeforeSleep = 1u << 14;
+constexpr uint32_t kRowsPerWake = 32;
+constexpr uint32_t kLooksBeforeSleep = 256;
 
 inline void pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -34,9 +34,10 @@ void KeyBoard::Run::row(const uint16_t* keys) noexcept {
   if (first + written >= end) return;
   std::copy_n(keys, board->width_, board->keys_.data() + size_t{first + written} * board->width_);
   ++written;
-  state.store(written, std::memory_order_release);
-  // A sleeping reader is woken for every few rows: a wake-up is a system call.
-  if (written % kRowsPerWake == 0) board->wake();
+  state.store(written);
+  // A sleeping reader is woken when the rows it waits for are all there: a wake-up is a
+  // system call, on this thread's way.
+  if (written >= wanted.load()) board->wake();
 }
 
 void KeyBoard::wake() {
@@ -48,7 +49,7 @@ void KeyBoard::wake() {
 void KeyBoard::finish(size_t run, ReadResult result) {
   Run& r = runs_[run];
   r.result = result;
-  r.state.store(r.written | kFinished, std::memory_order_release);
+  r.state.store(r.written | kFinished);
   wake();
 }
 
@@ -67,8 +68,15 @@ const uint16_t* KeyBoard::take(uint32_t y) {
       pause();
       continue;
     }
+    // Asleep until a batch of rows is there, or the run is finished.
+    const uint32_t rows = std::min(y - r.first + kRowsPerWake, r.end - r.first);
     std::unique_lock<std::mutex> lock(mutex_);
-    woken_.wait(lock, [&] { return r.state.load(std::memory_order_acquire) != s; });
+    r.wanted.store(rows);
+    woken_.wait(lock, [&] {
+      const uint32_t now = r.state.load();
+      return (now & kFinished) || now >= rows;
+    });
+    r.wanted.store(kNobody);
   }
 }
 

@@ -36,12 +36,14 @@ class KeyBoard {
 
  private:
   static constexpr uint32_t kFinished = 1u << 31;
+  static constexpr uint32_t kNobody = ~0u;
   struct Run final : KeySink {
     KeyBoard* board = nullptr;
     uint32_t first = 0, end = 0;
-    uint32_t written = 0;                // the decoder's own count
-    std::atomic<uint32_t> state{0};      // rows there, and kFinished at the end
-    ReadResult result = ReadResult::Ok;  // set before kFinished
+    uint32_t written = 0;                   // the decoder's own count
+    std::atomic<uint32_t> state{0};         // rows there, and kFinished at the end
+    std::atomic<uint32_t> wanted{kNobody};  // rows a sleeping reader waits for
+    ReadResult result = ReadResult::Ok;     // set before kFinished
     void row(const uint16_t* keys) noexcept override;
   };
 
