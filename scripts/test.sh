@@ -21,8 +21,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "== threaded tests (ThreadSanitizer)"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVA_TSAN=ON -DKOVA_BENCH=OFF >/dev/null
-cmake --build build/tsan -j "$jobs" --target test_printers test_graphics
+cmake --build build/tsan -j "$jobs" --target test_printers test_graphics test_core
 TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/test_printers
+# Libraries loaded at first use from several threads at once.
+TSAN_OPTIONS=halt_on_error=1 ./build/tsan/tests/test_core --gtest_filter='LibraryLoader.*'
 # Pictures decoded and converted on threads beside the caller's.
 TSAN_OPTIONS=halt_on_error=1 KOVA_TEST_DATA="$PWD/tests/data" \
   ./build/tsan/tests/test_graphics --gtest_filter='*OnThreads:MonoRows.*:PictureJobs.*'
