@@ -139,15 +139,22 @@ std::vector<uint32_t> decoderRuns(const Reader& reader, const Request& q) {
   return {h};
 }
 
-// The second decoder of a JPEG picture: the same steps as the first one's, then its run.
-ReadResult decodeRun(const Request& q, const JpegReader& first, KeyBoard& board, size_t run) {
-  JpegReader reader(first.library(), q.bytes, q.size);
-  if (ReadResult r = reader.readHeader(q.limits); r != ReadResult::Ok) return r;
-  if (ReadResult r = reader.start(q.kind(), first.minWidth(), first.minHeight());
-      r != ReadResult::Ok)
-    return r;
-  if (reader.width() != first.width() || reader.height() != first.height()) return ReadResult::Data;
-  return reader.readRows(board.sink(run), board.first(run), board.end(run));
+// The second decoder of a JPEG picture: the same steps as the first one's, then its run. It
+// runs on a thread of its own, where nothing may be thrown.
+ReadResult decodeRun(const Request& q, const JpegReader& first, KeyBoard& board,
+                     size_t run) noexcept {
+  try {
+    JpegReader reader(first.library(), q.bytes, q.size);
+    if (ReadResult r = reader.readHeader(q.limits); r != ReadResult::Ok) return r;
+    if (ReadResult r = reader.start(q.kind(), first.minWidth(), first.minHeight());
+        r != ReadResult::Ok)
+      return r;
+    if (reader.width() != first.width() || reader.height() != first.height())
+      return ReadResult::Data;
+    return reader.readRows(board.sink(run), board.first(run), board.end(run));
+  } catch (const std::bad_alloc&) {
+    return ReadResult::TooLarge;
+  }
 }
 
 template <typename Reader>
