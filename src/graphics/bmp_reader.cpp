@@ -8,6 +8,7 @@
 #include "graphics/colour_bmp.h"
 #include "graphics/graphics_state.h"
 #include "graphics/picture_file.h"
+#include "picture/bmp_rle.h"
 #include "platform/unicode.h"
 
 namespace kova::graphics {
@@ -15,52 +16,19 @@ namespace kova::graphics {
 namespace {
 
 // Decodes RLE8 or RLE4 data into bottom-up rows of 8 or 4 bits a pixel. Pixels the data skips
-// keep index 0; pixels outside the picture are dropped; the data ends at end of bitmap or when
-// it runs out.
+// keep index 0.
 void decodeRle(const uint8_t* src, size_t n, bool four, uint32_t width, uint32_t height,
                uint8_t* rows, uint32_t stride) {
-  uint64_t x = 0, y = 0;
-  auto put = [&](uint64_t px, uint8_t index) {
-    if (px >= width || y >= height) return;
-    uint8_t* row = rows + y * stride;
+  walkBmpRle(src, n, four, width, height, [&](uint32_t x, uint32_t y, uint8_t index) {
+    uint8_t* row = rows + size_t{y} * stride;
     if (!four) {
-      row[px] = index;
-    } else if (px & 1) {
-      row[px >> 1] = static_cast<uint8_t>((row[px >> 1] & 0xF0) | (index & 0x0F));
+      row[x] = index;
+    } else if (x & 1) {
+      row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & 0xF0) | (index & 0x0F));
     } else {
-      row[px >> 1] = static_cast<uint8_t>((row[px >> 1] & 0x0F) | (index << 4));
+      row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & 0x0F) | (index << 4));
     }
-  };
-  auto pixelOf = [&](const uint8_t* data, uint32_t k) -> uint8_t {
-    if (!four) return data[k];
-    return (k & 1) ? data[k >> 1] & 0x0F : data[k >> 1] >> 4;
-  };
-  size_t i = 0;
-  while (i + 1 < n && y < height) {
-    const uint8_t count = src[i], value = src[i + 1];
-    i += 2;
-    if (count > 0) {
-      for (uint32_t k = 0; k < count && x + k < width; ++k)
-        put(x + k, pixelOf(&value, four ? k & 1 : 0));
-      x += count;
-    } else if (value == 0) {
-      x = 0;
-      ++y;
-    } else if (value == 1) {
-      break;
-    } else if (value == 2) {
-      if (i + 1 >= n) break;
-      x += src[i];
-      y += src[i + 1];
-      i += 2;
-    } else {
-      const size_t bytes = four ? (value + 1u) / 2 : value;
-      if (i + bytes > n) break;
-      for (uint32_t k = 0; k < value && x + k < width; ++k) put(x + k, pixelOf(src + i, k));
-      x += value;
-      i += (bytes + 1) & ~size_t{1};
-    }
-  }
+  });
 }
 
 }  // namespace

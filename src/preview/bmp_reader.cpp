@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "picture/bmp_rle.h"
 #include "preview/images.h"
 
 namespace kova::preview {
@@ -144,43 +145,11 @@ bool decodeBmp(const uint8_t* p, size_t n, uint64_t maxPixels, kova::Picture& ou
 
   if (h.compression == 1 || h.compression == 2) {
     // Run-length rows (8 or 4 bits a pixel), bottom row first.
-    const bool four = h.compression == 2;
-    size_t i = h.offBits;
-    // Pixels past the right edge are dropped: x stops there until the end of the line.
-    int x = 0;
-    int64_t y = 0;
-    auto setIndex = [&](int idx) {
-      if (y < ht && paletteInk[static_cast<size_t>(idx) & 0xFF])
-        out.set(x, static_cast<int>(rowOf(y)));
-      ++x;
-    };
-    while (i + 1 < n && y < ht) {
-      const uint8_t count = p[i], value = p[i + 1];
-      i += 2;
-      if (count) {
-        for (int k = 0; k < count && x < w; ++k)
-          setIndex(four ? ((k & 1) ? value & 15 : value >> 4) : value);
-        continue;
-      }
-      if (value == 0) {
-        x = 0;
-        ++y;
-      } else if (value == 1) {
-        break;
-      } else if (value == 2) {
-        if (i + 1 >= n) break;
-        x = std::min(x + p[i], w);
-        y += p[i + 1];
-        i += 2;
-      } else {
-        const size_t bytes = four ? (value + 1) / 2 : value;
-        for (int k = 0; k < value && x < w && i + static_cast<size_t>(four ? k / 2 : k) < n; ++k) {
-          const uint8_t v = p[i + static_cast<size_t>(four ? k / 2 : k)];
-          setIndex(four ? ((k & 1) ? v & 15 : v >> 4) : v);
-        }
-        i += (bytes + 1) & ~size_t{1};
-      }
-    }
+    walkBmpRle(p + std::min<size_t>(h.offBits, n), n - std::min<size_t>(h.offBits, n),
+               h.compression == 2, static_cast<uint32_t>(w), static_cast<uint32_t>(ht),
+               [&](uint32_t x, uint32_t y, uint8_t index) {
+                 if (paletteInk[index]) out.set(static_cast<int>(x), static_cast<int>(rowOf(y)));
+               });
     return true;
   }
 

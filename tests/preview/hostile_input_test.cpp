@@ -186,13 +186,18 @@ TEST(HostileInput, DownloadsLargerThanTheLimitsAreRefusedFromTheirHeader) {
 }
 
 // Run-length BMP rows that run far past the right edge (further than an int counts) drop what
-// is outside; a pixel of 32-bit fields is white when all its bits are set, whatever the masks.
+// is outside, their escapes (end of line, delta, absolute runs, end of bitmap) place their
+// pixels, and an absolute run cut short by the end of the data is not drawn; a pixel of 32-bit
+// fields is white when all its bits are set, whatever the masks.
 TEST(HostileInput, BmpDownloadsDrawOnlyWhatTheirPicturesHold) {
   std::string runs;
   runs.reserve(18u << 20);
   while (runs.size() < (18u << 20)) runs += "\xff\x01";  // 255 pixels of index 1 a run
   runs += std::string("\x00\x01", 2);
   const std::string blackWhite = le32(0) + le32(0xFFFFFF);  // index 0 black, 1 white
+  const std::string whiteBlack = le32(0xFFFFFF) + le32(0);  // index 1 black
+  std::string oddBlack;
+  for (int i = 0; i < 16; ++i) oddBlack += le32(i % 2 ? 0 : 0xFFFFFF);
   const std::string allBits = le32(0xFFFFFFFF) + le32(0xFFFFFFFF) + le32(0xFFFFFFFF);
   struct Case {
     const char* name;
@@ -200,6 +205,18 @@ TEST(HostileInput, BmpDownloadsDrawOnlyWhatTheirPicturesHold) {
     int ink;  // dots of ink in the picture
   } cases[] = {
       {"run-length rows past the edge", bmp(0, 3, 2, 8, 1, blackWhite, runs), 0},
+      // RLE8 4 x 2: two pixels of index 1, a delta of (1, 1), one more, end of bitmap.
+      {"run-length rows with a delta",
+       bmp(0, 4, 2, 8, 1, whiteBlack, std::string("\x02\x01\x00\x02\x01\x01\x01\x01\x00\x01", 10)),
+       3},
+      // RLE4 5 x 1: indices 1 to 5 in absolute mode (three bytes and a pad byte), the odd ones
+      // black.
+      {"run-length rows of 4 bits in absolute mode",
+       bmp(0, 5, 1, 4, 2, oddBlack, std::string("\x00\x05\x12\x34\x50\x00\x00\x00\x00\x01", 10)),
+       3},
+      // An absolute run of four pixels whose data ends after two: the run is not drawn.
+      {"run-length rows cut in an absolute run",
+       bmp(0, 4, 1, 8, 1, whiteBlack, std::string("\x02\x01\x00\x04\x01\x01", 6)), 2},
       {"32-bit fields of every bit", bmp(0, 1, 1, 32, 3, allBits, le32(0xFFFFFFFF)), 0},
       {"32-bit fields, black", bmp(0, 1, 1, 32, 3, allBits, le32(0)), 1},
   };
