@@ -14,6 +14,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/pcx.h"
 #include "support/escape.h"
+#include "support/files.h"
 
 namespace kova {
 namespace {
@@ -241,11 +242,8 @@ TEST_F(TextRenderTest, FileIsWrittenOnlyWhilePictureSavingIsOn) {
   const std::string cmd =
       "/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + path +
       "'); print(im.size[0], im.size[1], sum(1 for v in im.getdata() if v == 0))\"";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
   int w = 0, h = 0, ink = 0;
-  ASSERT_EQ(fscanf(p, "%d %d %d", &w, &h, &ink), 3);
-  pclose(p);
+  ASSERT_EQ(std::sscanf(test::commandOutput(cmd).c_str(), "%d %d %d", &w, &h, &ink), 3);
   EXPECT_EQ(w, m.width);
   EXPECT_EQ(h, m.height);
   EXPECT_EQ(ink, inkCount(m));

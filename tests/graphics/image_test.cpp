@@ -30,14 +30,7 @@ std::string picturesScript() {
 }
 
 std::string runPictures(const std::string& args) {
-  std::string out;
-  if (FILE* p = popen((picturesScript() + args).c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
+  return commandOutput(picturesScript() + args);
 }
 
 std::vector<std::string> words(const std::string& text) {

@@ -8,6 +8,7 @@
 
 #include "preview_support.h"
 #include "support/decoder.h"
+#include "support/files.h"
 
 namespace kova::test {
 namespace {
@@ -341,12 +342,7 @@ TEST(Report, JsonIsValidAndNamesEveryElement) {
       "/usr/bin/python3 -c \"import json,sys; d=json.load(open(sys.argv[1])); "
       "print(','.join(e['kind']+':'+e['rendering'] for e in d['labels'][0]['elements']))\" " +
       dir.file("r.json");
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  char out[256] = {};
-  ASSERT_NE(std::fgets(out, sizeof out, p), nullptr);
-  pclose(p);
-  EXPECT_EQ(std::string(out), "text:approximated,line:exact\n");
+  EXPECT_EQ(commandOutput(cmd), "text:approximated,line:exact\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "support/files.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <fstream>
@@ -30,6 +31,17 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 std::u16string u16(const std::string& ascii) {
   return std::u16string(ascii.begin(), ascii.end());
+}
+
+std::string commandOutput(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
 }
 
 }  // namespace kova::test

@@ -21,5 +21,7 @@ struct TempDir {
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 std::u16string u16(const std::string& ascii);
+// What a shell command writes to its standard output; empty when it cannot be run.
+std::string commandOutput(const std::string& command);
 
 }  // namespace kova::test

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "graphics/dib.h"
+#include "support/files.h"
 
 namespace kova::test {
 
@@ -28,16 +29,8 @@ bool havePil() {
 }
 
 std::string runPilCheck(const std::string& args) {
-  const std::string command =
-      "/usr/bin/python3 " KOVA_TEST_SOURCE_DIR "/data/graphics/pil_check.py " + args;
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
+  return commandOutput("/usr/bin/python3 " KOVA_TEST_SOURCE_DIR "/data/graphics/pil_check.py " +
+                       args);
 }
 
 std::vector<DecodedPicture> pilDecode(const std::vector<std::string>& paths) {
