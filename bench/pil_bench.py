@@ -30,17 +30,24 @@ def make(path):
     im.save(path)
 
 
-def timed(path, n):
+def best_of(n, work):
+    """Runs work n times; prints the fastest time in seconds."""
     best = None
     for _ in range(n):
         t = time.perf_counter()
-        im = Image.open(path)
-        bw = im.convert("1", dither=Image.Dither.NONE)
-        out = io.BytesIO()
-        bw.save(out, "PCX")
+        work()
         t = time.perf_counter() - t
         best = t if best is None or t < best else best
     print(best)
+
+
+def timed(path, n):
+    def work():
+        im = Image.open(path)
+        bw = im.convert("1", dither=Image.Dither.NONE)
+        bw.save(io.BytesIO(), "PCX")
+
+    best_of(n, work)
 
 
 def make_photo(path):
@@ -59,17 +66,13 @@ def make_photo(path):
 
 
 def timed_photo(path, w, h, n):
-    best = None
-    for _ in range(n):
-        t = time.perf_counter()
+    def work():
         im = Image.open(path)
         small = im.resize((w, h), Image.Resampling.BOX)
         bw = small.convert("1", dither=Image.Dither.FLOYDSTEINBERG)
-        out = io.BytesIO()
-        bw.save(out, "PCX")
-        t = time.perf_counter() - t
-        best = t if best is None or t < best else best
-    print(best)
+        bw.save(io.BytesIO(), "PCX")
+
+    best_of(n, work)
 
 
 if __name__ == "__main__":
